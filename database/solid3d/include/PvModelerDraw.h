@@ -12,6 +12,7 @@
 #include "PvDatabaseExport.h"
 #include "PvVector.h"
 #include "TavoErrorStatus.h"
+#include "TavoSpaModeler.h"
 
 class KtDbEntity;
 class KtDbExtents;
@@ -21,7 +22,6 @@ class KtGeEllipArc3d;
 class KtGeVector3d;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
-class TavoSpaAcisSubEntity;
 class wrWire;
 class wrWiresCache;
 
@@ -38,13 +38,13 @@ PVDATABASE_EXPORT bool pvSpaWorldDrawEdgeArr(const wrWiresCache &cache, KtGiWorl
 PVDATABASE_EXPORT bool pvSpaViewportDrawEdgeArr(const PvVector<wrWire *> &wires,
                                                 KtGiViewportDraw *viewportDraw);
 /// Draws every face of the body as a shell in its own or the entity's colour.
-PVDATABASE_EXPORT void pvSpaWorldDrawFacePgnShell(void *body, TavoSpaAcisSubEntity *subents,
+PVDATABASE_EXPORT void pvSpaWorldDrawFacePgnShell(TavoSpaBody *body, TavoSpaAcisSubEntity *subents,
                                                   const KtCmEntityColor &color,
                                                   KtGiWorldDraw *worldDraw);
 /// Draws the control frame of a spline body when SPLFRAME is on, in the Continuous linetype.
-PVDATABASE_EXPORT void pvSpaWorldDrawAcisSplineFrm(void *body, KtGiWorldDraw *worldDraw);
+PVDATABASE_EXPORT void pvSpaWorldDrawAcisSplineFrm(TavoSpaBody *body, KtGiWorldDraw *worldDraw);
 /// Shaded form: face shells, then the wires of the free edges. Answers the last abort answer.
-PVDATABASE_EXPORT bool pvSpaWorldDrawRenderCommand(TavoSpaAcisSubEntity *subents, void *body,
+PVDATABASE_EXPORT bool pvSpaWorldDrawRenderCommand(TavoSpaAcisSubEntity *subents, TavoSpaBody *body,
                                                    KtGiWorldDraw *worldDraw,
                                                    const KtCmEntityColor &color,
                                                    const wrWiresCache &wireEdges);
@@ -52,7 +52,7 @@ PVDATABASE_EXPORT bool pvSpaWorldDrawRenderCommand(TavoSpaAcisSubEntity *subents
 /// the isoline count (the context's, or the entity's own for isoline type 16) is below 1.
 /// Answers the last abort answer.
 PVDATABASE_EXPORT bool
-pvSpaWorldDrawStandard(TavoSpaAcisSubEntity *subents, void *body, KtGiWorldDraw *worldDraw,
+pvSpaWorldDrawStandard(TavoSpaAcisSubEntity *subents, TavoSpaBody *body, KtGiWorldDraw *worldDraw,
                        const KtCmEntityColor &color, const wrWiresCache &faceEdges,
                        const wrWiresCache &wireEdges, const wrWiresCache &isolines,
                        int entityIsolines, int isolineType);
@@ -78,7 +78,8 @@ PVDATABASE_EXPORT bool pvSpaIsModelerEqual(const KtGePoint3d &u, const KtGePoint
 // Mass properties and intersection.
 
 /// The common volume of two bodies as a new body (the caller owns it); neither input changes.
-PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaGetIntersectBody(void *&result, void *bodyA, void *bodyB);
+PVDATABASE_EXPORT Tavo::ErrorStatus
+pvSpaGetIntersectBody(TavoSpaBody *&result, const TavoSpaBody *bodyA, const TavoSpaBody *bodyB);
 /// The mass properties of an empty solid: zeros, the axes X, Y and Z, extents at the origin.
 PVDATABASE_EXPORT Tavo::ErrorStatus
 pvSpaGetNullMassProp(double &volume, KtGePoint3d &centroid, double momInertia[3],
@@ -92,31 +93,33 @@ pvSpaGetNullMassProp(double &volume, KtGePoint3d &centroid, double momInertia[3]
 /// caller owns what was made and frees it with pvSpaDeleteModelerEntity.
 PVDATABASE_EXPORT int pvAcisCreateAcisCircleArcEdgeOrRegion(const KtGeCircArc3d &arc,
                                                             const KtCmEntityColor &color,
-                                                            short kind, void *&edge, void *&region);
+                                                            short kind, TavoSpaBody *&edge,
+                                                            TavoSpaBody *&region);
 PVDATABASE_EXPORT int pvAcisCreateAcisEllipseEdgeOrRegion(const KtGeEllipArc3d &arc,
                                                           const KtCmEntityColor &color, short kind,
-                                                          void *&edge, void *&region);
+                                                          TavoSpaBody *&edge, TavoSpaBody *&region);
 /// Edges (kind 0) or regions (kind 1) of a chain of points, appended to the lists.
 PVDATABASE_EXPORT int pvAcisCreateAcisPolylineEdgeOrRegion(int count, const KtGePoint3d *points,
                                                            const KtCmEntityColor &color, short kind,
-                                                           KtArray<void *> &edges,
-                                                           KtArray<void *> &regions, bool flag);
+                                                           TavoSpaEntityList &edges,
+                                                           TavoSpaEntityList &regions, bool flag);
 /// Frees a modeler entity made by a converter; nothing for null or without the modeler.
-PVDATABASE_EXPORT void pvSpaDeleteModelerEntity(void *entity);
+PVDATABASE_EXPORT void pvSpaDeleteModelerEntity(TavoSpaEntity *entity);
 /// The points of an edge or region boundary made by the edge-or-region converters, as the
 /// modeler gives them (the stand-in keeps them); false when there are none.
-PVDATABASE_EXPORT bool pvSpaGetModelerEntityPoints(void *entity, KtArray<KtGePoint3d> &points,
+PVDATABASE_EXPORT bool pvSpaGetModelerEntityPoints(const TavoSpaEntity *entity,
+                                                   KtArray<KtGePoint3d> &points,
                                                    KtCmEntityColor &color);
 
-PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeBodyWireByEntity(void *&body,
+PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeBodyWireByEntity(TavoSpaBody *&body,
                                                               const KtDbEntity *entity);
-PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeAcisEntByEntity(void *&modelerEntity,
+PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeAcisEntByEntity(TavoSpaEntity *&modelerEntity,
                                                              const KtDbEntity *entity);
 PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeRegionByEntity(KtDbRegion *&region,
                                                             const KtDbEntity *entity);
 /// A new database entity of the modeler entity (the caller owns it), or null.
-PVDATABASE_EXPORT KtDbEntity *pvSpaMakeEntityByAcisEnt(void *modelerEntity,
-                                                       const KtGeVector3d &normal, int flag);
+PVDATABASE_EXPORT KtDbEntity *pvSpaMakeEntityByAcisEnt(const TavoSpaEntity *modelerEntity,
+                                                       const KtGeVector3d &normal, bool flag);
 /// Regions of the curves appended to regions (the caller owns them).
-PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaMakeRegionsByEnts(KtArray<void *> &regions,
-                                                           const KtArray<void *> &curves, int flag);
+PVDATABASE_EXPORT Tavo::ErrorStatus
+pvSpaMakeRegionsByEnts(TavoSpaDbEntityArray &regions, const TavoSpaDbEntityArray &curves, int flag);

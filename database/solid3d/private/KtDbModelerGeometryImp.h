@@ -132,6 +132,8 @@ public:
     virtual Tavo::ErrorStatus getGripPoints(KtArray<KtGePoint3d> &gripPoints,
                                             KtArray<int> &osnapModes, KtArray<int> &geomIds) const;
     virtual Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform);
+    /// Undoes a transform recorded by transformBy (code 1 of the modeler classes).
+    Tavo::ErrorStatus applyPartialUndo(KtDbDwgFiler *undoFiler, KtRxClass *classObj) override;
 
     // The members, for the derived implementations and the cache code.
     wrWiresCache &faceEdgeWires() const { return *m_faceEdgeWires; }
@@ -181,7 +183,8 @@ protected:
     void *heldBody() const { return m_body; }
 
 private:
-    Tavo::ErrorStatus dwgInReadPath(KtDbDwgFiler *filer);
+    /// cacheFailed tells that the filed caches could not be read (the body was).
+    Tavo::ErrorStatus dwgInReadPath(KtDbDwgFiler *filer, bool &cacheFailed);
     Tavo::ErrorStatus dwgInClonePath(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutWritePath(KtDbDwgFiler *filer) const;
     /// The GUID from the "ACAD_OBJECT_CHANGE_GUID" extended data of a file older than 2013,

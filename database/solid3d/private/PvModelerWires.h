@@ -13,6 +13,7 @@
 #include "PvDatabaseExport.h"
 #include "PvVector.h"
 #include "TavoErrorStatus.h"
+#include "TavoSpaModeler.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,10 +23,6 @@ class KtDbDwgFiler;
 class KtGeMatrix3d;
 class KtGiViewportDraw;
 class KtGiWorldDraw;
-
-/// A list of opaque modeler entities: the edges a modeler query answers, and the modeler
-/// entity table that the filed wires refer to by index.
-using PvModelerEntityList = KtArray<void *>;
 
 /// One drawable wire with its points, colour and selection marker, and optionally the modeler
 /// edge it came from (kept for re-tessellation).
@@ -47,7 +44,8 @@ public:
     wrWire();
     /// The wire of a modeler edge at the deviation. With keepEdge a curved edge is kept by the
     /// wire, and any other edge is released.
-    wrWire(void *edge, double deviation, const KtCmEntityColor &color, int marker, bool keepEdge);
+    wrWire(TavoSpaEdge *edge, double deviation, const KtCmEntityColor &color, int marker,
+           bool keepEdge);
     /// Deep: the kept edge is copied by the modeler.
     wrWire(const wrWire &other);
     wrWire &operator=(const wrWire &other);
@@ -61,23 +59,25 @@ public:
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
     /// Writes one wire record. A kept edge is appended to the table and written by its index,
     /// with no points.
-    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, PvModelerEntityList &table) const;
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &table) const;
 
     /// Moves the points; a wire that keeps an edge also gathers the matrix into its transform.
     void transformBy(const KtGeMatrix3d &matrix);
     /// Re-tessellates a kind-4 wire: from its own edge when it keeps one, else from the given
     /// edge (when not null).
-    void regenAcisEdgeData(void *edge, double deviation);
+    void regenAcisEdgeData(TavoSpaEdge *edge, double deviation);
     /// Tessellates the edge into this wire (kind 4) at the deviation, moved by the matrix when
     /// one is given.
-    void regenEdgePnt(void *edge, double deviation, const KtGeMatrix3d *matrix);
+    void regenEdgePnt(TavoSpaEdge *edge, double deviation, const KtGeMatrix3d *matrix);
     /// The edge's parameter range; false when the modeler cannot tell.
-    bool getEdgeParam(void *edge, double &start, double &end) const;
+    bool getEdgeParam(const TavoSpaEdge *edge, double &start, double &end) const;
     /// The points of the edge over start..end at the deviation: the modeler's count when it is
     /// 2..1999, else an even sampling at 2 or 2000 points. False leaves no points.
-    bool calcEdgePoints(void *edge, double deviation, double start, double end);
+    bool calcEdgePoints(const TavoSpaEdge *edge, double deviation, double start, double end);
     /// Takes the table's entity at the filed edge index as the kept edge (none outside it).
-    void setEdgeEntDataFromMap(const PvModelerEntityList &table);
+    /// The wire owns it from then on: its place in the table becomes null, and the caller
+    /// frees what is left in the table.
+    void setEdgeEntDataFromMap(TavoSpaEntityList &table);
 
     void setColor(const KtCmEntityColor &color) { m_color = color; }
 
@@ -105,7 +105,7 @@ public:
     KtArray<KtGePoint3d> &points() { return m_points; }
 
     /// The kept modeler edge, or null.
-    void *edge() const { return m_edge; }
+    TavoSpaEdge *edge() const { return m_edge; }
 
     /// The transforms applied since the kept edge was tessellated, or null.
     const KtGeMatrix3d *transform() const { return m_transform.get(); }
@@ -118,12 +118,31 @@ private:
     KtCmEntityColor m_color;
     std::int32_t m_edgeIndex = -1;
     KtArray<KtGePoint3d> m_points;
-    void *m_edge = nullptr;
+    TavoSpaEdge *m_edge = nullptr;
     std::unique_ptr<KtGeMatrix3d> m_transform;
 };
 
 /// The owned wires of one list, in order.
 using PvModelerWireList = PvVector<wrWire *>;
+
+// Steps shared by the wires cache and the silhouette.
+
+/// Whether count records of at least perRecord values each can follow in the filer's record.
+bool pvModelerWireCountFits(const KtDbDwgFiler *filer, int count, long long perRecord);
+/// Deletes every wire of the list and empties it.
+void pvModelerDeleteWires(PvModelerWireList &wires);
+/// Replaces to by deep copies of the wires of from.
+void pvModelerCopyWires(PvModelerWireList &to, const PvModelerWireList &from);
+/// Reads a signed 32-bit count and that many wire records (the list emptied first); on failure
+/// the list is empty.
+Tavo::ErrorStatus pvModelerReadWires(KtDbDwgFiler *filer, PvModelerWireList &wires);
+Tavo::ErrorStatus pvModelerWriteWires(KtDbDwgFiler *filer, const PvModelerWireList &wires,
+                                      TavoSpaEntityList &table);
+/// Appends one wire per edge; false (and the list emptied) at a regeneration abort.
+bool pvModelerGenerateWires(PvModelerWireList &wires, const TavoSpaEntityList &edges,
+                            const KtCmEntityColor &color, double deviation, int firstMarker,
+                            int markerStep, KtGiWorldDraw *worldDraw,
+                            KtGiViewportDraw *viewportDraw, bool keepEdge);
 
 /// An ordered list of wires generated at one deviation.
 class PVDATABASE_EXPORT wrWiresCache
@@ -138,19 +157,19 @@ public:
     /// Reads the record: clears first, then present and, when present, the counted wires. A
     /// count that cannot fit in the data left or a failed wire leaves the cache not present.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, PvModelerEntityList &table) const;
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &table) const;
 
     /// Deletes the wires; deviation -1; the present flag as given.
     void _initializeData(bool present = false);
     /// When present: every wire moved, the deviation multiplied by the matrix's scale.
     void _transformBy(const KtGeMatrix3d &matrix);
     /// When present: wire i re-tessellated with edge i (null beyond the list).
-    void _regenAcisEdgeData(const PvModelerEntityList &edges, double deviation);
-    /// When present: each wire keeps the table entity of its filed edge index.
-    void _setEdgeEntDataFromMap(const PvModelerEntityList &table);
+    void _regenAcisEdgeData(const TavoSpaEntityList &edges, double deviation);
+    /// When present: each wire takes the table entity of its filed edge index.
+    void _setEdgeEntDataFromMap(TavoSpaEntityList &table);
     /// Builds one wire per edge with markers from firstMarker by markerStep. A regeneration
     /// abort of the given draw clears the whole list (not present) and answers false.
-    bool _genEdgeAcisData(const PvModelerEntityList &edges, const KtCmEntityColor &color,
+    bool _genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEntityColor &color,
                           double deviation, int firstMarker, int markerStep,
                           KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw, bool keepEdge,
                           bool append);
@@ -189,7 +208,7 @@ public:
 
     /// Reads one record; the viewport number is 32-bit before version value 28, 64-bit from it.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
-    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, PvModelerEntityList &table) const;
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &table) const;
 
     /// Whether the stored view has the direction, up vector and projection given.
     bool isSameState(const KtGeVector3d &direction, const KtGeVector3d &upVector,
@@ -198,10 +217,10 @@ public:
     void _initializeData(bool valid = false);
     /// Brings the silhouette up to the viewport's view: re-tessellates on a deviation change,
     /// rebuilds on a view change. False when the regeneration was aborted.
-    bool genAcisEdgeData(void *body, KtGiViewportDraw *viewportDraw, const KtCmEntityColor &color,
-                         const KtGePoint3d &center);
+    bool genAcisEdgeData(TavoSpaBody *body, KtGiViewportDraw *viewportDraw,
+                         const KtCmEntityColor &color, const KtGePoint3d &center);
     /// Computes the silhouette wires of every face for the stored view.
-    void genAcisEdgeDataFromSilh(void *body, KtGiViewportDraw *viewportDraw,
+    void genAcisEdgeDataFromSilh(TavoSpaBody *body, KtGiViewportDraw *viewportDraw,
                                  const KtCmEntityColor &color, double deviation);
     /// Re-tessellates every wire from its own kept edge.
     void _regenAcisEdgeData(double deviation);
@@ -210,8 +229,9 @@ public:
     void transformBy(const KtGeMatrix3d &matrix);
     /// When valid: wires moved, deviation multiplied by the scale.
     void _transformBy(const KtGeMatrix3d &matrix);
-    void setEdgeEntDataFromMap(const PvModelerEntityList &table);
-    bool _genEdgeAcisData(const PvModelerEntityList &edges, const KtCmEntityColor &color,
+    /// When valid: each wire takes the table entity of its filed edge index.
+    void setEdgeEntDataFromMap(TavoSpaEntityList &table);
+    bool _genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEntityColor &color,
                           double deviation, int firstMarker, int markerStep,
                           KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw, bool keepEdge,
                           bool append);
@@ -282,7 +302,7 @@ public:
     /// that cannot fit in the data left, or a failed record, leaves the cache empty.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
     /// Writes the count and every silhouette.
-    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, PvModelerEntityList &table) const;
+    Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &table) const;
 
     /// The silhouette of the viewport id (none for the null id), or of the viewport number.
     wrSilhouette *find(const KtDbObjectId &viewportId) const;
@@ -304,6 +324,8 @@ public:
     void transformBy(const KtGeMatrix3d &matrix);
     void setColor(const KtCmEntityColor &color);
     int numOfValidForDwgSilhouettes() const;
+    /// Every silhouette takes the table entities of its wires' filed edge indexes.
+    void setEdgeEntDataFromMap(TavoSpaEntityList &table);
 
     /// Appends an owned silhouette; removes (deletes) the one at index.
     void append(wrSilhouette *silhouette);

@@ -6,6 +6,7 @@
 
 #include "KtDbSubentId.h"
 #include "PvDatabaseExport.h"
+#include "TavoSpaModeler.h"
 
 #include <cstdint>
 
@@ -27,15 +28,7 @@ public:
         kVertexSubent = 3
     };
 
-    /// The three tables as the modeler receives them: the address of this group and a kind.
-    struct Tables
-    {
-        void *vertex = nullptr;
-        void *edge = nullptr;
-        void *face = nullptr;
-    };
-
-    explicit TavoSpaAcisSubEntity(void *body = nullptr);
+    explicit TavoSpaAcisSubEntity(TavoSpaBody *body = nullptr);
     /// Takes only the other's body; the tables start empty.
     TavoSpaAcisSubEntity(const TavoSpaAcisSubEntity &other);
     /// Releases this object's tables, then takes only the other's body.
@@ -46,9 +39,9 @@ public:
     /// Releases the tables and zeroes tables and counts; the body stays.
     void clearData();
     /// Another body drops the tables and is stored; the same body changes nothing.
-    void setBdyEnt(void *body);
+    void setBdyEnt(TavoSpaBody *body);
 
-    void *bdyEnt() const { return m_body; }
+    TavoSpaBody *bdyEnt() const { return m_body; }
 
     bool operator==(const TavoSpaAcisSubEntity &other) const;
 
@@ -62,12 +55,16 @@ public:
     void calcFaceListData();
 
     /// The modeler entity of the id: null without body, for the null id or an unknown type.
-    void *getEntFromSubEntity(const KtDbSubentId &id);
+    TavoSpaEntity *getEntFromSubEntity(const KtDbSubentId &id);
     /// The id of a vertex, edge or face of the body; the null id for anything else or when not
     /// found.
-    KtDbSubentId getSubEntIdFromEntity(void *entity);
+    KtDbSubentId getSubEntIdFromEntity(const TavoSpaEntity *entity);
 
-    const Tables &tables() const { return m_tables; }
+    /// The table of a kind (0 vertex, 1 edge, 2 face), null until built.
+    const TavoSpaTable *table(int kind) const
+    {
+        return kind >= 0 && kind < 3 ? m_tables[kind] : nullptr;
+    }
 
     int vertexCount() const { return m_vertexCount; }
 
@@ -77,9 +74,12 @@ public:
 
 private:
     void releaseTables();
+    /// Builds the table of kind from the modeler's list when it is still null.
+    void buildTable(int kind);
 
-    void *m_body = nullptr;
-    Tables m_tables;
+    TavoSpaBody *m_body = nullptr;
+    /// Vertex, edge and face table, handed to the modeler as one group.
+    TavoSpaTableGroup m_tables = {nullptr, nullptr, nullptr};
     std::int32_t m_vertexCount = 0;
     std::int32_t m_edgeCount = 0;
     std::int32_t m_faceCount = 0;
@@ -90,17 +90,17 @@ private:
 class PVDATABASE_EXPORT TavoAcisFaceEntItor
 {
 public:
-    explicit TavoAcisFaceEntItor(void *body);
+    explicit TavoAcisFaceEntItor(const TavoSpaBody *body);
 
     /// The next face; null at the end (the next call starts over) and without a body.
-    void *getNextFaceData();
+    TavoSpaFace *getNextFaceData();
 
-    /// How many faces the walk has returned so far; -1 before the start and after the end.
+    /// The position (from 0) of the face returned last; -1 before the start and after the end.
     int facesReturned() const { return m_facesReturned; }
 
 private:
-    void *m_body = nullptr;
-    void *m_currentFace = nullptr;
+    const TavoSpaBody *m_body = nullptr;
+    TavoSpaFace *m_currentFace = nullptr;
     std::int32_t m_facesReturned = -1;
     bool m_start = true;
 };

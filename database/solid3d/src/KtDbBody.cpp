@@ -1,7 +1,9 @@
-// The body facade: its runtime class and its operations.
+// The body facade: its runtime class and its operations, forwarded to the implementation.
 
 #include "KtDbBody.h"
 
+#include "KtDbBodyImp.h"
+#include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 
 namespace {
@@ -11,33 +13,30 @@ KtRxObject *makeKtDbBody()
 }
 } // namespace
 
+#define PV_BODY_IMP                                                                                \
+    static_cast<KtDbBodyImp *>(KtDbSystemInternals::getImpObject(const_cast<KtDbBody *>(this)))
+
 KTRX_DEFINE_CLASS(KtDbBody, KtDbEntity, L"AcDbBody", L"AcDbEntity", 19, 0, 0, makeKtDbBody, L"BODY",
                   L"VuzoduDED Classes")
 
-KtDbBody::KtDbBody() = default;
+KtDbBody::KtDbBody() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbBodyImp(this));
+}
 
-KtDbBody::KtDbBody(KtDbSystemInternals *) {}
+KtDbBody::KtDbBody(KtDbSystemInternals *) : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{}
 
 KtDbBody::~KtDbBody() = default;
 
-Tavo::ErrorStatus KtDbBody::acisOut(const wchar_t *, const KtArray<KtDbEntity *> &)
-{
-    return Tavo::eInvalidInput;
-}
-
-Tavo::ErrorStatus KtDbBody::acisIn(const wchar_t *, KtArray<KtDbEntity *> &)
-{
-    return Tavo::eGeneralModelingFailure;
-}
-
 bool KtDbBody::worldDraw(KtGiWorldDraw *worldDraw)
 {
-    return KtDbEntity::worldDraw(worldDraw);
+    return PV_BODY_IMP->worldDraw(worldDraw);
 }
 
 void KtDbBody::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
-    KtDbEntity::viewportDraw(viewportDraw);
+    PV_BODY_IMP->viewportDraw(viewportDraw);
 }
 
 Tavo::ErrorStatus KtDbBody::getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
@@ -47,65 +46,70 @@ Tavo::ErrorStatus KtDbBody::getSubentPathsAtGsMarker(std::uint32_t type, std::in
                                                      int numInserts,
                                                      KtDbObjectId *entAndInsertStack) const
 {
-    return KtDbEntity::getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform, numPaths,
-                                                subentPaths, numInserts, entAndInsertStack);
+    return PV_BODY_IMP->getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform, numPaths,
+                                                 subentPaths, numInserts, entAndInsertStack);
 }
 
 Tavo::ErrorStatus KtDbBody::getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
                                                      KtArray<std::intptr_t> &gsMarkers) const
 {
-    return KtDbEntity::getGsMarkersAtSubentPath(path, gsMarkers);
+    return PV_BODY_IMP->getGsMarkersAtSubentPath(path, gsMarkers);
 }
 
-KtDbEntity *KtDbBody::subentPtr(const KtDbFullSubentPath &) const
+KtDbEntity *KtDbBody::subentPtr(const KtDbFullSubentPath &path) const
 {
-    return nullptr;
+    return PV_BODY_IMP->subentPtr(path);
 }
 
-Tavo::ErrorStatus KtDbBody::getOsnapPoints(KtDb::OsnapMode, std::intptr_t, const KtGePoint3d &,
-                                           const KtGePoint3d &, const KtGeMatrix3d &,
-                                           KtArray<KtGePoint3d> &) const
+Tavo::ErrorStatus KtDbBody::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                                           const KtGePoint3d &pickPoint,
+                                           const KtGePoint3d &lastPoint,
+                                           const KtGeMatrix3d &viewXform,
+                                           KtArray<KtGePoint3d> &snapPoints) const
 {
-    return Tavo::eOk;
+    return PV_BODY_IMP->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                       snapPoints);
 }
 
-Tavo::ErrorStatus KtDbBody::getGripPoints(KtArray<KtGePoint3d> &, KtArray<int> &,
-                                          KtArray<int> &) const
+Tavo::ErrorStatus KtDbBody::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                          KtArray<int> &osnapModes, KtArray<int> &geomIds) const
 {
-    return Tavo::eGeneralModelingFailure;
+    return PV_BODY_IMP->getGripPoints(gripPoints, osnapModes, geomIds);
 }
 
-Tavo::ErrorStatus KtDbBody::transformBy(const KtGeMatrix3d &)
+Tavo::ErrorStatus KtDbBody::transformBy(const KtGeMatrix3d &xform)
 {
-    return Tavo::eGeneralModelingFailure;
+    return PV_BODY_IMP->transformBy(xform);
 }
 
 bool KtDbBody::isNull() const
 {
-    return true;
+    return PV_BODY_IMP->isNull();
 }
 
 void *KtDbBody::body() const
 {
-    return nullptr;
+    return PV_BODY_IMP->body();
 }
 
-Tavo::ErrorStatus KtDbBody::setBody(const void *)
+Tavo::ErrorStatus KtDbBody::setBody(const void *modelerBody)
 {
-    return Tavo::eInvalidInput;
+    return PV_BODY_IMP->setBody(modelerBody);
 }
 
-KtDbSubentId KtDbBody::internalSubentId(void *) const
+KtDbSubentId KtDbBody::internalSubentId(void *modelerEntity) const
 {
-    return KtDbSubentId();
+    return PV_BODY_IMP->internalSubentId(modelerEntity);
 }
 
-void *KtDbBody::internalSubentPtr(const KtDbSubentId &) const
+void *KtDbBody::internalSubentPtr(const KtDbSubentId &id) const
 {
-    return nullptr;
+    return PV_BODY_IMP->internalSubentPtr(id);
 }
 
 std::uint32_t KtDbBody::numChanges() const
 {
-    return 0;
+    return PV_BODY_IMP->numChanges();
 }
+
+#undef PV_BODY_IMP

@@ -1,11 +1,14 @@
-// The region facade: its runtime class and its operations.
+// The region facade: its runtime class and its operations, forwarded to the implementation.
 
 #include "KtDbRegion.h"
 
+#include "KtDbRegionImp.h"
+#include "KtDbSystemInternals.h"
 #include "KtGePlane.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector2d.h"
 #include "KtRxClass.h"
+#include "PvModelerDraw.h"
 
 namespace {
 KtRxObject *makeKtDbRegion()
@@ -14,34 +17,50 @@ KtRxObject *makeKtDbRegion()
 }
 } // namespace
 
+#define PV_REGION_IMP                                                                              \
+    static_cast<KtDbRegionImp *>(KtDbSystemInternals::getImpObject(const_cast<KtDbRegion *>(this)))
+
 KTRX_DEFINE_CLASS(KtDbRegion, KtDbEntity, L"AcDbRegion", L"AcDbEntity", 19, 0, 0, makeKtDbRegion,
                   L"REGION", L"VuzoduDED Classes")
 
-KtDbRegion::KtDbRegion() = default;
+KtDbRegion::KtDbRegion() : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbRegionImp(this));
+}
 
-KtDbRegion::KtDbRegion(KtDbSystemInternals *) {}
+KtDbRegion::KtDbRegion(KtDbSystemInternals *)
+    : KtDbEntity(static_cast<KtDbSystemInternals *>(nullptr))
+{}
 
 KtDbRegion::~KtDbRegion() = default;
 
-Tavo::ErrorStatus KtDbRegion::createFromCurves(const KtArray<KtDbEntity *> &,
-                                               KtArray<KtDbEntity *> &)
+Tavo::ErrorStatus KtDbRegion::createFromCurves(const KtArray<KtDbEntity *> &curves,
+                                               KtArray<KtDbEntity *> &regions)
 {
-    return Tavo::eGeneralModelingFailure;
+    KtArray<void *> made;
+    KtArray<void *> given;
+    for (KtDbEntity *curve : curves)
+        given.append(curve);
+    const Tavo::ErrorStatus es = pvSpaMakeRegionsByEnts(made, given, 0);
+    for (void *region : made)
+        if (region)
+            regions.append(static_cast<KtDbEntity *>(region));
+    return es;
 }
 
 Tavo::ErrorStatus KtDbRegion::getClassID(GUID *classId) const
 {
-    return KtDbEntity::getClassID(classId);
+    return PV_REGION_IMP->getClassID(classId);
 }
 
 bool KtDbRegion::worldDraw(KtGiWorldDraw *worldDraw)
 {
-    return KtDbEntity::worldDraw(worldDraw);
+    return PV_REGION_IMP->worldDraw(worldDraw);
 }
 
 void KtDbRegion::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
-    KtDbEntity::viewportDraw(viewportDraw);
+    PV_REGION_IMP->viewportDraw(viewportDraw);
 }
 
 Tavo::ErrorStatus KtDbRegion::getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
@@ -51,19 +70,19 @@ Tavo::ErrorStatus KtDbRegion::getSubentPathsAtGsMarker(std::uint32_t type, std::
                                                        int numInserts,
                                                        KtDbObjectId *entAndInsertStack) const
 {
-    return KtDbEntity::getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform, numPaths,
-                                                subentPaths, numInserts, entAndInsertStack);
+    return PV_REGION_IMP->getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform, numPaths,
+                                                   subentPaths, numInserts, entAndInsertStack);
 }
 
 Tavo::ErrorStatus KtDbRegion::getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
                                                        KtArray<std::intptr_t> &gsMarkers) const
 {
-    return KtDbEntity::getGsMarkersAtSubentPath(path, gsMarkers);
+    return PV_REGION_IMP->getGsMarkersAtSubentPath(path, gsMarkers);
 }
 
-KtDbEntity *KtDbRegion::subentPtr(const KtDbFullSubentPath &) const
+KtDbEntity *KtDbRegion::subentPtr(const KtDbFullSubentPath &path) const
 {
-    return nullptr;
+    return PV_REGION_IMP->subentPtr(path);
 }
 
 Tavo::ErrorStatus KtDbRegion::intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
@@ -71,7 +90,8 @@ Tavo::ErrorStatus KtDbRegion::intersectWith(const KtDbEntity *other, KtDb::Inter
                                             std::intptr_t thisGsMarker,
                                             std::intptr_t otherGsMarker) const
 {
-    return KtDbEntity::intersectWith(other, intType, points, thisGsMarker, otherGsMarker);
+    return PV_REGION_IMP->intersectWith(this, other, intType, 0, 0, points, thisGsMarker,
+                                        otherGsMarker);
 }
 
 Tavo::ErrorStatus KtDbRegion::intersectWith(const KtDbEntity *other, KtDb::Intersect intType,
@@ -80,94 +100,100 @@ Tavo::ErrorStatus KtDbRegion::intersectWith(const KtDbEntity *other, KtDb::Inter
                                             std::intptr_t thisGsMarker,
                                             std::intptr_t otherGsMarker) const
 {
-    return KtDbEntity::intersectWith(other, intType, projPlane, points, thisGsMarker,
-                                     otherGsMarker);
+    return PV_REGION_IMP->intersectWith(this, other, intType, 0, 0, projPlane, points, thisGsMarker,
+                                        otherGsMarker, true);
 }
 
-Tavo::ErrorStatus KtDbRegion::getOsnapPoints(KtDb::OsnapMode, std::intptr_t, const KtGePoint3d &,
-                                             const KtGePoint3d &, const KtGeMatrix3d &,
-                                             KtArray<KtGePoint3d> &) const
+Tavo::ErrorStatus
+KtDbRegion::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t gsSelectionMark,
+                           const KtGePoint3d &pickPoint, const KtGePoint3d &lastPoint,
+                           const KtGeMatrix3d &viewXform, KtArray<KtGePoint3d> &snapPoints) const
 {
-    return Tavo::eOk;
+    return PV_REGION_IMP->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint,
+                                         viewXform, snapPoints);
 }
 
-Tavo::ErrorStatus KtDbRegion::getGripPoints(KtArray<KtGePoint3d> &, KtArray<int> &,
-                                            KtArray<int> &) const
+Tavo::ErrorStatus KtDbRegion::getGripPoints(KtArray<KtGePoint3d> &gripPoints,
+                                            KtArray<int> &osnapModes, KtArray<int> &geomIds) const
 {
-    return Tavo::eGeneralModelingFailure;
+    return PV_REGION_IMP->getGripPoints(gripPoints, osnapModes, geomIds);
 }
 
-Tavo::ErrorStatus KtDbRegion::transformBy(const KtGeMatrix3d &)
+Tavo::ErrorStatus KtDbRegion::transformBy(const KtGeMatrix3d &xform)
 {
-    return Tavo::eGeneralModelingFailure;
+    return PV_REGION_IMP->transformBy(xform);
 }
 
 Tavo::ErrorStatus KtDbRegion::getPerimeter(double &perimeter) const
 {
-    perimeter = 0.0;
-    return Tavo::eOk;
+    return PV_REGION_IMP->getPerimeter(perimeter);
 }
 
 Tavo::ErrorStatus KtDbRegion::getArea(double &area) const
 {
-    area = 0.0;
-    return Tavo::eOk;
+    return PV_REGION_IMP->getArea(area);
 }
 
 void *KtDbRegion::body() const
 {
-    return nullptr;
+    return PV_REGION_IMP->body();
 }
 
-Tavo::ErrorStatus KtDbRegion::getAreaProp(const KtGePoint3d &, const KtGeVector3d &,
-                                          const KtGeVector3d &, double &, double &, KtGePoint2d &,
-                                          double[2], double &, double[2], KtGeVector2d[2],
-                                          double[2], KtGePoint2d &, KtGePoint2d &) const
+Tavo::ErrorStatus KtDbRegion::getAreaProp(const KtGePoint3d &origin, const KtGeVector3d &xAxis,
+                                          const KtGeVector3d &yAxis, double &perimeter,
+                                          double &area, KtGePoint2d &centroid, double momInertia[2],
+                                          double &prodInertia, double prinMoments[2],
+                                          KtGeVector2d prinAxes[2], double radiiGyration[2],
+                                          KtGePoint2d &extentsLow, KtGePoint2d &extentsHigh) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_REGION_IMP->getAreaProp(origin, xAxis, yAxis, perimeter, area, centroid, momInertia,
+                                      prodInertia, prinMoments, prinAxes, radiiGyration, extentsLow,
+                                      extentsHigh);
 }
 
-Tavo::ErrorStatus KtDbRegion::getPlane(KtGePlane &) const
+Tavo::ErrorStatus KtDbRegion::getPlane(KtGePlane &plane) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_REGION_IMP->getPlane(plane);
 }
 
 bool KtDbRegion::isNull() const
 {
-    return true;
+    return PV_REGION_IMP->isNull();
 }
 
-Tavo::ErrorStatus KtDbRegion::getNormal(KtGeVector3d &) const
+Tavo::ErrorStatus KtDbRegion::getNormal(KtGeVector3d &normal) const
 {
-    return Tavo::eNotImplementedYet;
+    return PV_REGION_IMP->getNormal(normal);
 }
 
-KtDbSubentId KtDbRegion::internalSubentId(void *) const
+KtDbSubentId KtDbRegion::internalSubentId(void *modelerEntity) const
 {
-    return KtDbSubentId();
+    return PV_REGION_IMP->internalSubentId(modelerEntity);
 }
 
-void *KtDbRegion::internalSubentPtr(const KtDbSubentId &) const
+void *KtDbRegion::internalSubentPtr(const KtDbSubentId &id) const
 {
-    return nullptr;
+    return PV_REGION_IMP->internalSubentPtr(id);
 }
 
-Tavo::ErrorStatus KtDbRegion::booleanOper(KtDb::BoolOperType, KtDbRegion *)
+Tavo::ErrorStatus KtDbRegion::booleanOper(KtDb::BoolOperType operation, KtDbRegion *otherRegion)
 {
-    return Tavo::eNotImplementedYet;
+    return PV_REGION_IMP->booleanOper(operation, otherRegion);
 }
 
-Tavo::ErrorStatus KtDbRegion::setBody(const void *)
+Tavo::ErrorStatus KtDbRegion::setBody(const void *modelerBody)
 {
-    return Tavo::eInvalidInput;
+    return PV_REGION_IMP->setBody(modelerBody);
 }
 
 std::uint32_t KtDbRegion::numChanges() const
 {
-    return 0;
+    return PV_REGION_IMP->numChanges();
 }
 
 void *KtDbRegion::cloneBody() const
 {
-    return nullptr;
+    return PV_REGION_IMP->cloneBody();
 }
+
+#undef PV_REGION_IMP

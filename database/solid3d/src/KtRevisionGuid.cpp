@@ -46,8 +46,8 @@ KtRevisionGuid &KtRevisionGuid::operator=(const wchar_t *text)
     parsed.data4[0] = static_cast<std::uint8_t>(revisionGuidPiece(text, 20, 21));
     parsed.data4[1] = static_cast<std::uint8_t>(revisionGuidPiece(text, 22, 23));
     for (int i = 0; i < 6; ++i)
-        parsed.data4[2 + i] = static_cast<std::uint8_t>(revisionGuidPiece(text, 25 + 2 * i,
-                                                                          26 + 2 * i));
+        parsed.data4[2 + i] =
+                static_cast<std::uint8_t>(revisionGuidPiece(text, 25 + 2 * i, 26 + 2 * i));
     *this = parsed;
     return *this;
 }

@@ -33,9 +33,11 @@ enum KtGiDeviationType : int {
 };
 
 /// Why a drawable is being drawn, as KtGiCommonDraw::regenType answers it. Only the values
-/// that the vectorisers of the database library answer are named.
+/// that the vectorisers answer or the drawables test are named.
 enum KtGiRegenType : int {
     kKtGiStandardDisplay = 2,       ///< the base vectoriser
+    kKtGiHideOrShadeCommand = 3,    ///< hidden-line or shaded output
+    kKtGiRenderCommand = 4,         ///< rendered output
     kKtGiForExplode = 5,            ///< breaking a drawable into simple entities
     kKtGiSaveWorldDrawForProxy = 6, ///< recording proxy graphics
     kKtGiForExtents = 7             ///< measuring geometric extents
