@@ -176,9 +176,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::imprintEntity(const KtDbEntity *entity)
         return Tavo::eGeneralModelingFailure;
     if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())))
         return Tavo::eInvalidInput;
-    void *made = nullptr;
-    Tavo::ErrorStatus es = pvSpaMakeAcisEntByEntity(made, entity);
-    auto *tool = static_cast<TavoSpaEntity *>(made);
+    TavoSpaEntity *tool = nullptr;
+    Tavo::ErrorStatus es = pvSpaMakeAcisEntByEntity(tool, entity);
     if (es != Tavo::eOk) {
         modeler->deleteEntity(tool);
         return es;

@@ -278,10 +278,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::sweep(short option, const KtDbEntity *profile,
                 || curve->getDistAtParam(endParam, length) != Tavo::eOk
                 || curve->getPointAtDist(length / 2.0, midPoint) != Tavo::eOk)
                 return Tavo::eInvalidInput;
-            void *wire = nullptr;
-            const Tavo::ErrorStatus made = pvSpaMakeBodyWireByEntity(wire, curve);
-            profileBody.body() = solidOpsBody(wire);
-            if (made != Tavo::eOk || !wire)
+            if (pvSpaMakeBodyWireByEntity(profileBody.body(), curve) != Tavo::eOk
+                || !profileBody.body())
                 return Tavo::eInvalidInput;
             solid = false;
         }
@@ -330,10 +328,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::loft(int option, const KtArray<KtDbEntity *> &
         pathBody = nullptr;
     };
     auto wireOf = [&](const KtDbEntity *entity, TavoSpaBody *&wire) {
-        void *made = nullptr;
-        const bool ok = entity && pvSpaMakeBodyWireByEntity(made, entity) == Tavo::eOk && made;
-        wire = solidOpsBody(made);
-        return ok;
+        wire = nullptr;
+        return entity && pvSpaMakeBodyWireByEntity(wire, entity) == Tavo::eOk && wire;
     };
     for (int i = 0; i < crossSections.length(); ++i) {
         TavoSpaBody *wire = nullptr;
@@ -468,10 +464,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::checkInterference(const KtDb3dSolid *otherSoli
     TavoSpaBody *otherBody = solidOpsBody(other->heldBody());
     if (!modeler->isSolidBody(thisBody) || !modeler->isSolidBody(otherBody))
         return Tavo::eInvalidInput;
-    void *intersection = nullptr;
-    const Tavo::ErrorStatus intersected = pvSpaGetIntersectBody(intersection, thisBody, otherBody);
-    TavoSpaBody *common = solidOpsBody(intersection);
-    if (intersected != Tavo::eOk) {
+    TavoSpaBody *common = nullptr;
+    if (pvSpaGetIntersectBody(common, thisBody, otherBody) != Tavo::eOk) {
         modeler->deleteEntity(common);
         return Tavo::eGeneralModelingFailure;
     }

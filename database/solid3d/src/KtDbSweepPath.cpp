@@ -57,7 +57,7 @@ bool ktdbValidatePathEnt(KtDbObjectId pathId, void *&wireBody, KtDbEntity *&path
         return false;
     pathEntity = KtDbEntity::cast(object);
     bool fits = pathEntity && sweepPathShapeFits(pathEntity);
-    void *wire = nullptr;
+    TavoSpaBody *wire = nullptr;
     if (fits)
         fits = pvSpaMakeBodyWireByEntity(wire, pathEntity) == Tavo::eOk && wire;
     if (fits && !sweepPathClassFits(pathEntity))
