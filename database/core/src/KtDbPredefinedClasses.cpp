@@ -178,7 +178,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 KtRxClass *(*const kFilingPending[])() = {
         &KtDbShape::desc,
         &KtDbRegion::desc,
-        &KtDb3dSolid::desc,
         &KtDbBody::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,

@@ -50,17 +50,14 @@ void KtDb3dSolid::viewportDraw(KtGiViewportDraw *viewportDraw)
     solidImpOf(this)->viewportDraw(viewportDraw);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
-                                                        const KtGePoint3d &pickPoint,
-                                                        const KtGeMatrix3d &viewXform,
-                                                        int &numPaths,
-                                                        KtDbFullSubentPath *&subentPaths,
-                                                        int numInserts,
-                                                        KtDbObjectId *entAndInsertStack) const
+Tavo::ErrorStatus
+KtDb3dSolid::getSubentPathsAtGsMarker(std::uint32_t type, std::intptr_t gsMark,
+                                      const KtGePoint3d &pickPoint, const KtGeMatrix3d &viewXform,
+                                      int &numPaths, KtDbFullSubentPath *&subentPaths,
+                                      int numInserts, KtDbObjectId *entAndInsertStack) const
 {
-    return solidImpOf(this)->getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform,
-                                                      numPaths, subentPaths, numInserts,
-                                                      entAndInsertStack);
+    return solidImpOf(this)->getSubentPathsAtGsMarker(type, gsMark, pickPoint, viewXform, numPaths,
+                                                      subentPaths, numInserts, entAndInsertStack);
 }
 
 Tavo::ErrorStatus KtDb3dSolid::getGsMarkersAtSubentPath(const KtDbFullSubentPath &path,
@@ -104,7 +101,8 @@ Tavo::ErrorStatus KtDb3dSolid::createBox(double xLen, double yLen, double zLen)
     return solidImpOf(this)->createBox(xLen, yLen, zLen);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createFrustum(double height, double xRadius, double yRadius, double topXRadius)
+Tavo::ErrorStatus KtDb3dSolid::createFrustum(double height, double xRadius, double yRadius,
+                                             double topXRadius)
 {
     return solidImpOf(this)->createFrustum(height, xRadius, yRadius, topXRadius);
 }
@@ -119,7 +117,8 @@ Tavo::ErrorStatus KtDb3dSolid::createTorus(double majorRadius, double minorRadiu
     return solidImpOf(this)->createTorus(majorRadius, minorRadius);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createPyramid(double height, int sides, double radius, double topRadius)
+Tavo::ErrorStatus KtDb3dSolid::createPyramid(double height, int sides, double radius,
+                                             double topRadius)
 {
     return solidImpOf(this)->createPyramid(height, sides, radius, topRadius);
 }
@@ -134,62 +133,96 @@ Tavo::ErrorStatus KtDb3dSolid::extrude(const KtDbRegion *region, double height, 
     return solidImpOf(this)->extrude(region, height, taperAngle);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::extrudeAlongPath(const KtDbRegion *region, const KtDbCurve *path, double taperAngle)
+Tavo::ErrorStatus KtDb3dSolid::extrudeAlongPath(const KtDbRegion *region, const KtDbCurve *path,
+                                                double taperAngle)
 {
     return solidImpOf(this)->extrudeAlongPath(region, path, taperAngle);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::sweep(short option, const KtDbEntity *profile, const KtDbCurve *path, int unused, const KtGePoint3d &pointA, const KtGePoint3d &pointB, const KtGeMatrix3d &matrix, double valueA, double valueB)
+Tavo::ErrorStatus KtDb3dSolid::sweep(short option, const KtDbEntity *profile, const KtDbCurve *path,
+                                     int unused, const KtGePoint3d &pointA,
+                                     const KtGePoint3d &pointB, const KtGeMatrix3d &matrix,
+                                     double valueA, double valueB)
 {
-    return solidImpOf(this)->sweep(option, profile, path, unused, pointA, pointB, matrix, valueA, valueB);
+    return solidImpOf(this)->sweep(option, profile, path, unused, pointA, pointB, matrix, valueA,
+                                   valueB);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::loft(int option, const KtArray<KtDbEntity *> &crossSections, const KtArray<KtDbEntity *> &guides, const KtDbEntity *path, const void *loftData, int flags)
+Tavo::ErrorStatus KtDb3dSolid::loft(int option, const KtArray<KtDbEntity *> &crossSections,
+                                    const KtArray<KtDbEntity *> &guides, const KtDbEntity *path,
+                                    const void *loftData, int flags)
 {
     return solidImpOf(this)->loft(option, crossSections, guides, path, loftData, flags);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::revolve(const KtDbRegion *region, const KtGePoint3d &axisPoint, const KtGeVector3d &axisDir, double angle)
+Tavo::ErrorStatus KtDb3dSolid::revolve(const KtDbRegion *region, const KtGePoint3d &axisPoint,
+                                       const KtGeVector3d &axisDir, double angle)
 {
     return solidImpOf(this)->revolve(region, axisPoint, axisDir, angle);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createRevolvedSolid(KtDbEntity *revolveEntity, const KtGePoint3d &axisPoint, const KtGeVector3d &axisDir, double revolveAngle, double startAngle, KtDbRevolveOptions &revolveOptions)
+Tavo::ErrorStatus KtDb3dSolid::createRevolvedSolid(KtDbEntity *revolveEntity,
+                                                   const KtGePoint3d &axisPoint,
+                                                   const KtGeVector3d &axisDir, double revolveAngle,
+                                                   double startAngle,
+                                                   KtDbRevolveOptions &revolveOptions)
 {
-    return solidImpOf(this)->createRevolvedSolid(revolveEntity, axisPoint, axisDir, revolveAngle, startAngle, revolveOptions);
+    return solidImpOf(this)->createRevolvedSolid(revolveEntity, axisPoint, axisDir, revolveAngle,
+                                                 startAngle, revolveOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createRevolvedSolid(KtDbEntity *revolveEntity, const KtDbSubentId &faceSubentId, const KtGePoint3d &axisPoint, const KtGeVector3d &axisDir, double revolveAngle, double startAngle, KtDbRevolveOptions &revolveOptions)
+Tavo::ErrorStatus KtDb3dSolid::createRevolvedSolid(KtDbEntity *revolveEntity,
+                                                   const KtDbSubentId &faceSubentId,
+                                                   const KtGePoint3d &axisPoint,
+                                                   const KtGeVector3d &axisDir, double revolveAngle,
+                                                   double startAngle,
+                                                   KtDbRevolveOptions &revolveOptions)
 {
-    return solidImpOf(this)->createRevolvedSolid(revolveEntity, faceSubentId, axisPoint, axisDir, revolveAngle, startAngle, revolveOptions);
+    return solidImpOf(this)->createRevolvedSolid(revolveEntity, faceSubentId, axisPoint, axisDir,
+                                                 revolveAngle, startAngle, revolveOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createSweptSolid(KtDbEntity *sweepEntity, KtDbEntity *pathEntity, KtDbSweepOptions &sweepOptions)
+Tavo::ErrorStatus KtDb3dSolid::createSweptSolid(KtDbEntity *sweepEntity, KtDbEntity *pathEntity,
+                                                KtDbSweepOptions &sweepOptions)
 {
     return solidImpOf(this)->createSweptSolid(sweepEntity, pathEntity, sweepOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createSweptSolid(KtDbEntity *sweepEntity, const KtDbSubentId &faceSubentId, KtDbEntity *pathEntity, KtDbSweepOptions &sweepOptions)
+Tavo::ErrorStatus KtDb3dSolid::createSweptSolid(KtDbEntity *sweepEntity,
+                                                const KtDbSubentId &faceSubentId,
+                                                KtDbEntity *pathEntity,
+                                                KtDbSweepOptions &sweepOptions)
 {
     return solidImpOf(this)->createSweptSolid(sweepEntity, faceSubentId, pathEntity, sweepOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity, const KtGeVector3d &direction, KtDbSweepOptions &sweepOptions)
+Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity,
+                                                   const KtGeVector3d &direction,
+                                                   KtDbSweepOptions &sweepOptions)
 {
     return solidImpOf(this)->createExtrudedSolid(sweepEntity, direction, sweepOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity, const KtDbSubentId &faceSubentId, const KtGeVector3d &direction, KtDbSweepOptions &sweepOptions)
+Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity,
+                                                   const KtDbSubentId &faceSubentId,
+                                                   const KtGeVector3d &direction,
+                                                   KtDbSweepOptions &sweepOptions)
 {
-    return solidImpOf(this)->createExtrudedSolid(sweepEntity, faceSubentId, direction, sweepOptions);
+    return solidImpOf(this)->createExtrudedSolid(sweepEntity, faceSubentId, direction,
+                                                 sweepOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity, const KtDbSubentId &faceSubentId, double height, KtDbSweepOptions &sweepOptions)
+Tavo::ErrorStatus KtDb3dSolid::createExtrudedSolid(KtDbEntity *sweepEntity,
+                                                   const KtDbSubentId &faceSubentId, double height,
+                                                   KtDbSweepOptions &sweepOptions)
 {
     return solidImpOf(this)->createExtrudedSolid(sweepEntity, faceSubentId, height, sweepOptions);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::createLoftedSolid(KtArray<KtDbEntity *> &crossSections, KtArray<KtDbEntity *> &guides, KtDbEntity *pathCurve, KtDbLoftOptions &loftOptions)
+Tavo::ErrorStatus KtDb3dSolid::createLoftedSolid(KtArray<KtDbEntity *> &crossSections,
+                                                 KtArray<KtDbEntity *> &guides,
+                                                 KtDbEntity *pathCurve,
+                                                 KtDbLoftOptions &loftOptions)
 {
     return solidImpOf(this)->createLoftedSolid(crossSections, guides, pathCurve, loftOptions);
 }
@@ -199,19 +232,26 @@ Tavo::ErrorStatus KtDb3dSolid::getArea(double &area) const
     return solidImpOf(this)->getArea(area);
 }
 
-void * KtDb3dSolid::body() const
+void *KtDb3dSolid::body() const
 {
     return solidImpOf(this)->body();
 }
 
-Tavo::ErrorStatus KtDb3dSolid::checkInterference(const KtDb3dSolid *otherSolid, bool createNewSolid, bool &solidsInterfere, KtDb3dSolid *&commonVolumeSolid) const
+Tavo::ErrorStatus KtDb3dSolid::checkInterference(const KtDb3dSolid *otherSolid, bool createNewSolid,
+                                                 bool &solidsInterfere,
+                                                 KtDb3dSolid *&commonVolumeSolid) const
 {
-    return solidImpOf(this)->checkInterference(otherSolid, createNewSolid, solidsInterfere, commonVolumeSolid);
+    return solidImpOf(this)->checkInterference(otherSolid, createNewSolid, solidsInterfere,
+                                               commonVolumeSolid);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getMassProp(double &volume, KtGePoint3d &centroid, double momInertia[3], double prodInertia[3], double prinMoments[3], KtGeVector3d prinAxes[3], double radiiGyration[3], KtDbExtents &extents) const
+Tavo::ErrorStatus KtDb3dSolid::getMassProp(double &volume, KtGePoint3d &centroid,
+                                           double momInertia[3], double prodInertia[3],
+                                           double prinMoments[3], KtGeVector3d prinAxes[3],
+                                           double radiiGyration[3], KtDbExtents &extents) const
 {
-    return solidImpOf(this)->getMassProp(volume, centroid, momInertia, prodInertia, prinMoments, prinAxes, radiiGyration, extents);
+    return solidImpOf(this)->getMassProp(volume, centroid, momInertia, prodInertia, prinMoments,
+                                         prinAxes, radiiGyration, extents);
 }
 
 Tavo::ErrorStatus KtDb3dSolid::getSection(const KtGePlane &plane, KtDbRegion *&sectionRegion) const
@@ -234,12 +274,14 @@ Tavo::ErrorStatus KtDb3dSolid::setBody(const void *modelerBody)
     return solidImpOf(this)->setBody(modelerBody);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getSlice(const KtGePlane &plane, bool getNegHalfToo, KtDb3dSolid *&negHalfSolid)
+Tavo::ErrorStatus KtDb3dSolid::getSlice(const KtGePlane &plane, bool getNegHalfToo,
+                                        KtDb3dSolid *&negHalfSolid)
 {
     return solidImpOf(this)->getSlice(plane, getNegHalfToo, negHalfSolid);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getSlice(KtDbSurface *surface, bool getNegHalfToo, KtDb3dSolid *&negHalfSolid)
+Tavo::ErrorStatus KtDb3dSolid::getSlice(KtDbSurface *surface, bool getNegHalfToo,
+                                        KtDb3dSolid *&negHalfSolid)
 {
     return solidImpOf(this)->getSlice(surface, getNegHalfToo, negHalfSolid);
 }
@@ -254,12 +296,14 @@ Tavo::ErrorStatus KtDb3dSolid::copyFace(const KtDbSubentId &subentId, KtDbEntity
     return solidImpOf(this)->copyFace(subentId, newEntity);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::extrudeFaces(const KtArray<KtDbSubentId *> &faceSubentIds, double height, double taper)
+Tavo::ErrorStatus KtDb3dSolid::extrudeFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                            double height, double taper)
 {
     return solidImpOf(this)->extrudeFaces(faceSubentIds, height, taper);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::extrudeFacesAlongPath(const KtArray<KtDbSubentId *> &faceSubentIds, const KtDbCurve *path)
+Tavo::ErrorStatus KtDb3dSolid::extrudeFacesAlongPath(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                                     const KtDbCurve *path)
 {
     return solidImpOf(this)->extrudeFacesAlongPath(faceSubentIds, path);
 }
@@ -279,7 +323,8 @@ Tavo::ErrorStatus KtDb3dSolid::offsetBody(double offsetDistance)
     return solidImpOf(this)->offsetBody(offsetDistance);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::offsetFaces(const KtArray<KtDbSubentId *> &faceSubentIds, double offsetDistance)
+Tavo::ErrorStatus KtDb3dSolid::offsetFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                           double offsetDistance)
 {
     return solidImpOf(this)->offsetFaces(faceSubentIds, offsetDistance);
 }
@@ -294,17 +339,21 @@ Tavo::ErrorStatus KtDb3dSolid::separateBody(KtArray<KtDb3dSolid *> &newSolids)
     return solidImpOf(this)->separateBody(newSolids);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::shellBody(const KtArray<KtDbSubentId *> &faceSubentIds, double offsetDistance)
+Tavo::ErrorStatus KtDb3dSolid::shellBody(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                         double offsetDistance)
 {
     return solidImpOf(this)->shellBody(faceSubentIds, offsetDistance);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::taperFaces(const KtArray<KtDbSubentId *> &faceSubentIds, const KtGePoint3d &basePoint, const KtGeVector3d &draftVector, double draftAngle)
+Tavo::ErrorStatus KtDb3dSolid::taperFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                          const KtGePoint3d &basePoint,
+                                          const KtGeVector3d &draftVector, double draftAngle)
 {
     return solidImpOf(this)->taperFaces(faceSubentIds, basePoint, draftVector, draftAngle);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::transformFaces(const KtArray<KtDbSubentId *> &faceSubentIds, const KtGeMatrix3d &matrix)
+Tavo::ErrorStatus KtDb3dSolid::transformFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
+                                              const KtGeMatrix3d &matrix)
 {
     return solidImpOf(this)->transformFaces(faceSubentIds, matrix);
 }
@@ -319,22 +368,26 @@ Tavo::ErrorStatus KtDb3dSolid::getSubentColor(const KtDbSubentId &subentId, KtCm
     return solidImpOf(this)->getSubentColor(subentId, color);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::setSubentMaterial(const KtDbSubentId &subentId, KtDbObjectId materialId)
+Tavo::ErrorStatus KtDb3dSolid::setSubentMaterial(const KtDbSubentId &subentId,
+                                                 KtDbObjectId materialId)
 {
     return solidImpOf(this)->setSubentMaterial(subentId, materialId);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getSubentMaterial(const KtDbSubentId &subentId, KtDbObjectId &materialId) const
+Tavo::ErrorStatus KtDb3dSolid::getSubentMaterial(const KtDbSubentId &subentId,
+                                                 KtDbObjectId &materialId) const
 {
     return solidImpOf(this)->getSubentMaterial(subentId, materialId);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::setSubentMaterialMapper(const KtDbSubentId &subentId, const KtGiMapper &mapper)
+Tavo::ErrorStatus KtDb3dSolid::setSubentMaterialMapper(const KtDbSubentId &subentId,
+                                                       const KtGiMapper &mapper)
 {
     return solidImpOf(this)->setSubentMaterialMapper(subentId, mapper);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::getSubentMaterialMapper(const KtDbSubentId &subentId, KtGiMapper &mapper) const
+Tavo::ErrorStatus KtDb3dSolid::getSubentMaterialMapper(const KtDbSubentId &subentId,
+                                                       KtGiMapper &mapper) const
 {
     return solidImpOf(this)->getSubentMaterialMapper(subentId, mapper);
 }
@@ -364,12 +417,17 @@ Tavo::ErrorStatus KtDb3dSolid::convertToBrepAtSubentPaths(const KtArray<KtDbFull
     return solidImpOf(this)->convertToBrepAtSubentPaths(paths);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::chamferEdges(const KtArray<KtDbSubentId *> &edgeSubentIds, const KtDbSubentId &baseFaceSubentId, double baseDist, double otherDist)
+Tavo::ErrorStatus KtDb3dSolid::chamferEdges(const KtArray<KtDbSubentId *> &edgeSubentIds,
+                                            const KtDbSubentId &baseFaceSubentId, double baseDist,
+                                            double otherDist)
 {
     return solidImpOf(this)->chamferEdges(edgeSubentIds, baseFaceSubentId, baseDist, otherDist);
 }
 
-Tavo::ErrorStatus KtDb3dSolid::filletEdges(const KtArray<KtDbSubentId *> &edgeSubentIds, const KtArray<double> &radius, const KtArray<double> &startSetback, const KtArray<double> &endSetback)
+Tavo::ErrorStatus KtDb3dSolid::filletEdges(const KtArray<KtDbSubentId *> &edgeSubentIds,
+                                           const KtArray<double> &radius,
+                                           const KtArray<double> &startSetback,
+                                           const KtArray<double> &endSetback)
 {
     return solidImpOf(this)->filletEdges(edgeSubentIds, radius, startSetback, endSetback);
 }

@@ -1,9 +1,8 @@
 // The 3D solid operations on its edges and faces: copying them out, colouring them, and the
 // face and body editing the modeler does in place.
 
-#include "KtDb3dSolidImp.h"
-
 #include "KtCmColor.h"
+#include "KtDb3dSolidImp.h"
 #include "KtDbCurve.h"
 #include "KtDbSweepPath.h"
 #include "KtGeVector3d.h"
@@ -20,10 +19,9 @@ TavoSpaBody *solidFaceOpsBody(void *body)
     return static_cast<TavoSpaBody *>(body);
 }
 
-
 // The modeler entities of the face ids; false when one of them names nothing of the body.
 bool solidFaceOpsResolve(const KtDb3dSolidImp &solid, const KtArray<KtDbSubentId *> &ids,
-                                TavoSpaEntityList &faces)
+                         TavoSpaEntityList &faces)
 {
     for (int i = 0; i < ids.length(); ++i) {
         void *face = ids[i] ? solid.internalSubentPtr(*ids[i]) : nullptr;
@@ -76,8 +74,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::copyFace(const KtDbSubentId &subentId, KtDbEnt
         modeler->deleteEntity(faceBody);
         return es;
     }
-    newEntity = faceBody ? pvSpaMakeEntityByAcisEnt(faceBody, KtGeVector3d::kZAxis, false)
-                         : nullptr;
+    newEntity =
+            faceBody ? pvSpaMakeEntityByAcisEnt(faceBody, KtGeVector3d::kZAxis, false) : nullptr;
     modeler->deleteEntity(faceBody);
     return newEntity ? Tavo::eOk : Tavo::eGeneralModelingFailure;
 }
@@ -96,8 +94,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::setSubentColor(const KtDbSubentId &subentId,
     TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
     if (!modeler)
         return Tavo::eGeneralModelingFailure;
-    const Tavo::ErrorStatus es = modeler->setFaceColor(
-            subentity, static_cast<int>(subentId.type()), color.entityColor());
+    const Tavo::ErrorStatus es = modeler->setFaceColor(subentity, static_cast<int>(subentId.type()),
+                                                       color.entityColor());
     if (es != Tavo::eOk)
         return es;
     setGeoModified(true);

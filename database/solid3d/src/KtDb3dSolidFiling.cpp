@@ -2,7 +2,6 @@
 // older formats, which have no field for it.
 
 #include "KtDb3dSolidImp.h"
-
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDwgFiler.h"
@@ -153,7 +152,9 @@ bool KtDb3dSolidImp::readHistoryRoundTripChain(const resbuf *chain, std::uint64_
         return false;
     // A handle past 32 bits matches no stored value.
     const std::int32_t own =
-            (ownHandle >> 32) != 0 ? -1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(ownHandle));
+            (ownHandle >> 32) != 0
+                    ? -1
+                    : static_cast<std::int32_t>(static_cast<std::uint32_t>(ownHandle));
     if (rb->resval.rlong == own)
         historyId = id;
     return true;
@@ -251,8 +252,8 @@ void KtDb3dSolidImp::decomposeHistory(KtDbObject *history, KtDb::KtDbDwgVersion 
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::decomposeForSave(KtDb::KtDbDwgVersion version,
-                                                   KtDbObject *&replaceObj,
-                                                   KtDbObjectId &replaceId, bool &exchangeXData)
+                                                   KtDbObject *&replaceObj, KtDbObjectId &replaceId,
+                                                   bool &exchangeXData)
 {
     const Tavo::ErrorStatus es =
             KtDbModelerGeometryImp::decomposeForSave(version, replaceObj, replaceId, exchangeXData);
@@ -264,8 +265,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::decomposeForSave(KtDb::KtDbDwgVersion version,
     if (target < 17)
         return Tavo::eUnsupportedFileFormat;
     KtDbObject *history = nullptr;
-    if (ktdbOpenKtDbObject(history, m_historyId, KtDb::kForWrite, nullptr) != Tavo::eOk
-        || !history)
+    if (ktdbOpenKtDbObject(history, m_historyId, KtDb::kForWrite, nullptr) != Tavo::eOk || !history)
         return Tavo::eOk;
     if (target <= kSolidHistoryDropUpTo && leaveOutNewerHistory(history, target)) {
         (void)history->downgradeOpen();
@@ -301,8 +301,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::composeForLoad(KtDbObject *object, int fileTyp
         return Tavo::eOk;
     KtDbDictionary *dictionary = KtDbDictionary::cast(opened);
     KtDbObject *found = nullptr;
-    if (!dictionary
-        || dictionary->getAt(kRoundTripXrecordName, found, KtDb::kForWrite) != Tavo::eOk
+    if (!dictionary || dictionary->getAt(kRoundTripXrecordName, found, KtDb::kForWrite) != Tavo::eOk
         || !found) {
         (void)opened->close();
         return Tavo::eOk;

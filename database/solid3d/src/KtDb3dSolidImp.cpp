@@ -166,8 +166,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::createSweptSolid(KtDbEntity *, KtDbEntity *, K
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDb3dSolidImp::createSweptSolid(KtDbEntity *, const KtDbSubentId &,
-                                                   KtDbEntity *, KtDbSweepOptions &)
+Tavo::ErrorStatus KtDb3dSolidImp::createSweptSolid(KtDbEntity *, const KtDbSubentId &, KtDbEntity *,
+                                                   KtDbSweepOptions &)
 {
     return Tavo::eNotImplementedYet;
 }
@@ -227,8 +227,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::setSubentMaterialMapper(const KtDbSubentId &, 
     return Tavo::eNotImplementedYet;
 }
 
-Tavo::ErrorStatus KtDb3dSolidImp::getSubentMaterialMapper(const KtDbSubentId &,
-                                                          KtGiMapper &) const
+Tavo::ErrorStatus KtDb3dSolidImp::getSubentMaterialMapper(const KtDbSubentId &, KtGiMapper &) const
 {
     return Tavo::eNotImplementedYet;
 }

@@ -1,9 +1,8 @@
 // The 3D solid operations that build its body: primitives, extrusion, sweep, loft, revolution
 // and booleans; and what is measured or cut on the body.
 
-#include "KtDb3dSolidImp.h"
-
 #include "KtCmColor.h"
+#include "KtDb3dSolidImp.h"
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
@@ -394,8 +393,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::revolve(const KtDbRegion *region, const KtGePo
 
 // ---- Booleans and interference --------------------------------------------------------------
 
-Tavo::ErrorStatus KtDb3dSolidImp::booleanOper(KtDb::BoolOperType operation,
-                                              KtDb3dSolid *otherSolid)
+Tavo::ErrorStatus KtDb3dSolidImp::booleanOper(KtDb::BoolOperType operation, KtDb3dSolid *otherSolid)
 {
     if (!otherSolid)
         return Tavo::eInvalidInput;
@@ -416,10 +414,11 @@ Tavo::ErrorStatus KtDb3dSolidImp::booleanOper(KtDb::BoolOperType operation,
     // The modeler works on copies: a failed boolean leaves both solids as they were.
     SolidOpsBodyHold thisCopy(modeler, nullptr);
     SolidOpsBodyHold otherCopy(modeler, nullptr);
-    if ((thisBody && (modeler->copyEntity(thisBody, thisCopy.body()) != Tavo::eOk
-                      || !thisCopy.body()))
-        || (otherBody && (modeler->copyEntity(otherBody, otherCopy.body()) != Tavo::eOk
-                          || !otherCopy.body())))
+    if ((thisBody
+         && (modeler->copyEntity(thisBody, thisCopy.body()) != Tavo::eOk || !thisCopy.body()))
+        || (otherBody
+            && (modeler->copyEntity(otherBody, otherCopy.body()) != Tavo::eOk
+                || !otherCopy.body())))
         return Tavo::eGeneralModelingFailure;
 
     KtDbDatabase *db = solidOpsColorDatabase(database());

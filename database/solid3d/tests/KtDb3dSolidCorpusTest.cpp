@@ -14,8 +14,7 @@
 namespace {
 
 class KtDb3dSolidCorpusTest : public PvDbDxfRuntimeTest
-{
-};
+{};
 
 // The data-storage records of the file that name handle.
 int solidCorpusRecordsOf(const Pv3dSolidGroups &groups, const std::string &handle)
@@ -60,6 +59,7 @@ TEST_F(KtDb3dSolidCorpusTest, TheTorusTextsDecodeToTheirModelerVersions)
         const char *path;
         const char *header;
     };
+
     for (const Case c : {Case{"dxf/ezdxf/exploration__acis__torus_r2000.dxf", "400 0 1 0"},
                          Case{"dxf/ezdxf/exploration__acis__torus_r2007.dxf", "700 0 1 0"}}) {
         SCOPED_TRACE(c.path);

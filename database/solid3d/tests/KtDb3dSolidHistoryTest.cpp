@@ -133,9 +133,8 @@ TEST_F(KtDb3dSolidHistoryTest, A2004SaveCarriesTheHistoryInARoundTripRecordAndTa
         EXPECT_TRUE(solidHistoryExtDict(solidId).isNull());
 
         // Reading the file back restores the id and takes the record out.
-        const KtDbObjectId loaded = solidHistoryIdAt(reloaded, std::wstring(solidHandle.begin(),
-                                                                          solidHandle.end())
-                                                                      .c_str());
+        const KtDbObjectId loaded = solidHistoryIdAt(
+                reloaded, std::wstring(solidHandle.begin(), solidHandle.end()).c_str());
         const KtDbObjectId loadedHistory = solidHistoryOf(loaded);
         ASSERT_FALSE(loadedHistory.isNull());
         EXPECT_EQ(loadedHistory.handle(), historyId.handle());
@@ -156,9 +155,8 @@ TEST_F(KtDb3dSolidHistoryTest, ARoundTripRecordOfAnotherSolidGoesAndLeavesNoHist
     const KtDbHandle own(0x9C);
     KtDbObjectId id;
     long long none[2] = {0, 0};
-    resbuf *chain = ktutBuildList(102, L"acad_solid_hist", 360, none, 102,
-                                  L"ACAD_SOLID_HIST1", 90, 0, 102, L"ACAD_SOLID_HIST2", 90,
-                                  0x9D, RB_NONE);
+    resbuf *chain = ktutBuildList(102, L"acad_solid_hist", 360, none, 102, L"ACAD_SOLID_HIST1", 90,
+                                  0, 102, L"ACAD_SOLID_HIST2", 90, 0x9D, RB_NONE);
     // Another solid's handle: the form is right, the id is not taken.
     EXPECT_TRUE(KtDb3dSolidImp::readHistoryRoundTripChain(chain, own.value(), id));
     EXPECT_TRUE(id.isNull());
@@ -189,15 +187,13 @@ TEST_F(KtDb3dSolidHistoryTest, ARoundTripRecordOfAnotherSolidGoesAndLeavesNoHist
     ASSERT_FALSE(solid->extensionDictionary().isNull());
     EXPECT_EQ(solidHistoryImp(solid)->composeForLoad(solid, 1, KtDb::kDwgAC1018), Tavo::eOk);
     EXPECT_TRUE(solidHistoryImp(solid)->historyId().isNull());
-    EXPECT_TRUE(solid->extensionDictionary().isNull()
-                || solid->extensionDictionary().isErased());
+    EXPECT_TRUE(solid->extensionDictionary().isNull() || solid->extensionDictionary().isErased());
     (void)solid->close();
 }
 
 TEST_F(KtDb3dSolidHistoryTest, AHistoryOfANewerFormatIsLeftOutOfOlderFilesNotErased)
 {
-    const std::string source =
-            pv3dSolidCorpusDir() + "/dxf/ezdxf/examples_dxf__uncommon.dxf";
+    const std::string source = pv3dSolidCorpusDir() + "/dxf/ezdxf/examples_dxf__uncommon.dxf";
     if (!std::ifstream(source).good())
         GTEST_SKIP() << "no corpus";
     KtDbDatabase db(false, true);
@@ -218,6 +214,7 @@ TEST_F(KtDb3dSolidHistoryTest, AHistoryOfANewerFormatIsLeftOutOfOlderFilesNotEra
         KtDb::KtDbDwgVersion version;
         bool kept;
     };
+
     for (const Case c : {Case{KtDb::kDwgAC1021, false}, Case{KtDb::kDwgAC1018, false},
                          Case{KtDb::kDwgAC1024, true}}) {
         SCOPED_TRACE(static_cast<int>(c.version));

@@ -1,8 +1,9 @@
 // The 3D solid: an empty solid's answers, the size checks against the modeler's resolution, the
 // operations' steps through a recording module object, and the sweep path check.
 
-#include "KtDb3dPolyline.h"
 #include "KtDb3dSolid.h"
+
+#include "KtDb3dPolyline.h"
 #include "KtDb3dSolidImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -242,6 +243,7 @@ TEST_F(KtDb3dSolidTest, PrimitiveSizesAreCheckedAgainstTheResolution)
         Tavo::ErrorStatus (*build)(KtDb3dSolid &);
         Tavo::ErrorStatus expected;
     };
+
     const Case cases[] = {
             {"box", [](KtDb3dSolid &s) { return s.createBox(1, 2, 3); }, Tavo::eOk},
             {"box at the resolution", [](KtDb3dSolid &s) { return s.createBox(1, 1e-6, 3); },
@@ -264,8 +266,8 @@ TEST_F(KtDb3dSolidTest, PrimitiveSizesAreCheckedAgainstTheResolution)
              Tavo::eOutOfRange},
             {"pointed pyramid", [](KtDb3dSolid &s) { return s.createPyramid(1, 4, 1, 0); },
              Tavo::eOutOfRange},
-            {"wedge of negative lengths",
-             [](KtDb3dSolid &s) { return s.createWedge(-1, -2, -3); }, Tavo::eOk},
+            {"wedge of negative lengths", [](KtDb3dSolid &s) { return s.createWedge(-1, -2, -3); },
+             Tavo::eOk},
             {"flat wedge", [](KtDb3dSolid &s) { return s.createWedge(-1, 0, -3); },
              Tavo::eOutOfRange},
     };
@@ -373,11 +375,12 @@ TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolyli
         KtDbEntity *entity;
         bool accepted;
     };
+
     const Case cases[] = {
             {"non-planar spline", new KtDbSpline(twisted), false},
             {"planar spline", new KtDbSpline(flat), true},
-            {"open simple non-planar 3D polyline",
-             new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted), true},
+            {"open simple non-planar 3D polyline", new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted),
+             true},
             {"closed non-planar 3D polyline",
              new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted, true), false},
             {"line", new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(1, 1, 1)), true},

@@ -50,8 +50,7 @@ inline Pv3dSolidGroups pv3dSolidSaveDxf(KtDbDatabase &db, KtDb::KtDbDwgVersion v
 
 /// Loads each corpus drawing, saves it as DXF of its own version and expects every solid's 1
 /// and 3 groups unchanged, byte for byte; checkLoaded looks at each drawing as loaded.
-template <typename Check>
-void pv3dSolidCorpusKeepsTheTexts(Check checkLoaded)
+template <typename Check> void pv3dSolidCorpusKeepsTheTexts(Check checkLoaded)
 {
     for (const Pv3dSolidCorpusCase &c : pv3dSolidCorpusCases()) {
         SCOPED_TRACE(c.path);

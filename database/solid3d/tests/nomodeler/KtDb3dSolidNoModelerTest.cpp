@@ -1,7 +1,6 @@
 // The 3D solid without the modeler module: the operations answer their statuses without a
 // crash, and the corpus solids load as placeholders that save back their modeler text.
 
-#include "../Pv3dSolidCorpusCases.h"
 #include "KtDb3dSolid.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
@@ -14,11 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../Pv3dSolidCorpusCases.h"
+
 namespace {
 
 class KtDb3dSolidNoModelerTest : public PvDbDxfRuntimeTest
-{
-};
+{};
 
 } // namespace
 
