@@ -148,6 +148,7 @@
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
 #include "KtDbXrefSymbolTable.h"
+#include "PvSpaModelerMgr.h"
 // Wipeouts.
 #include "KtDbImpVisualStyle.h"
 #include "KtDbRText.h"
@@ -985,6 +986,8 @@ void PvDatabaseApp::uninitializeApp()
         uninitFontSys();
         uninitDbServices();
     }
+    // The modeler module and its temporary file go last: entities free their bodies through it.
+    ktdbCleanAcisData();
     m_initialized = false;
     unInitKtDbReservedString();
 }

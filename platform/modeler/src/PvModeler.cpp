@@ -5,46 +5,11 @@
 
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
+#include "PvModelerPoints.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
-
-constexpr double kModelerTwoPi = 6.283185307179586;
-/// Chords per full turn of a sampled curve: the stand-in knows no view to follow.
-constexpr int kModelerChordsPerTurn = 72;
-constexpr double kModelerZero = 1e-10;
-
-/// The points of the ellipse from its start to its end angle, both included; a full turn ends
-/// exactly on its first point. Empty for a curve of no size or sweep.
-std::vector<KtGePoint3d> modelerSample(const KtGeEllipArc3d &arc, bool &closed)
-{
-    std::vector<KtGePoint3d> points;
-    closed = false;
-    const double major = arc.majorRadius();
-    const double minor = arc.minorRadius();
-    const double start = arc.startAng();
-    const double sweep = arc.endAng() - start;
-    if (!std::isfinite(major) || !std::isfinite(minor) || !std::isfinite(sweep)
-        || major <= kModelerZero || minor <= kModelerZero || sweep <= kModelerZero)
-        return points;
-    closed = sweep >= kModelerTwoPi - 1e-9;
-    const double turns = std::fmin(sweep, kModelerTwoPi) / kModelerTwoPi;
-    const int chords = std::max(1, static_cast<int>(std::ceil(turns * kModelerChordsPerTurn)));
-    const KtGePoint3d center = arc.center();
-    const KtGeVector3d a = arc.majorAxis().normal() * major;
-    const KtGeVector3d b = arc.minorAxis().normal() * minor;
-    points.reserve(static_cast<std::size_t>(chords) + 1);
-    for (int i = 0; i <= chords; ++i) {
-        const double t = start + sweep * i / chords;
-        points.push_back(center + a * std::cos(t) + b * std::sin(t));
-    }
-    if (closed)
-        points.back() = points.front();
-    return points;
-}
 
 int modelerCurveBodies(const KtGeEllipArc3d &arc, const KtCmEntityColor &color, int kind,
                        PvModelerBody *&edge, PvModelerBody *&region)
@@ -54,7 +19,7 @@ int modelerCurveBodies(const KtGeEllipArc3d &arc, const KtCmEntityColor &color, 
     if (kind != kPvModelerEdge && kind != kPvModelerEdgeAndRegion)
         return 0;
     bool closed = false;
-    std::vector<KtGePoint3d> points = modelerSample(arc, closed);
+    std::vector<KtGePoint3d> points = pvModelerSampleArc(arc, closed);
     if (points.size() < 2 || (kind == kPvModelerEdgeAndRegion && !closed))
         return 0;
     if (kind == kPvModelerEdgeAndRegion)
@@ -77,7 +42,7 @@ int pvModelerCreateCircleArcEdgeOrRegion(const KtGeCircArc3d &arc, const KtCmEnt
 {
     edge = nullptr;
     region = nullptr;
-    if (!(arc.radius() > kModelerZero) || arc.normal().length() <= kModelerZero)
+    if (!pvModelerCircleUsable(arc))
         return 0;
     return modelerCurveBodies(KtGeEllipArc3d(arc), color, kind, edge, region);
 }
