@@ -45,8 +45,9 @@ TEST_F(KtDb3dSolidCorpusTest, SolidsSavedAsTheirOwnVersionKeepTheirModelerText)
             ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
             const KtDb3dSolid *solid = KtDb3dSolid::cast(object);
             EXPECT_NE(solid, nullptr);
-            if (solid)
+            if (solid) {
                 EXPECT_FALSE(solid->isNull());
+            }
             (void)object->close();
         }
     });

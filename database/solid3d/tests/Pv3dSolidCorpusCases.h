@@ -42,8 +42,9 @@ inline Pv3dSolidGroups pv3dSolidSaveDxf(KtDbDatabase &db, KtDb::KtDbDwgVersion v
     const std::wstring path = std::filesystem::path(name).wstring();
     EXPECT_EQ(db.dxfOut(path.c_str(), 16, version), Tavo::eOk);
     Pv3dSolidGroups groups = pv3dSolidReadGroups(name);
-    if (reloaded)
+    if (reloaded) {
         EXPECT_EQ(reloaded->dxfIn(path.c_str()), Tavo::eOk);
+    }
     std::remove(name.c_str());
     return groups;
 }
