@@ -40,6 +40,9 @@ public:
     /// null when no record has that handle.
     PvStreamBuf *extractDsAcisData(KtDbHandle handle);
 
+    /// Deletes every buffer under handle; answers how many there were.
+    std::size_t removeDsRecords(KtDbHandle handle);
+
     /// Deletes every buffer held.
     void clear();
 

@@ -54,6 +54,16 @@ PvStreamBuf *KtDbDsRecords::extractDsAcisData(KtDbHandle handle)
     return buffer;
 }
 
+std::size_t KtDbDsRecords::removeDsRecords(KtDbHandle handle)
+{
+    const auto range = m_records.equal_range(handle.value());
+    std::size_t removed = 0;
+    for (auto it = range.first; it != range.second; ++it, ++removed)
+        delete it->second;
+    m_records.erase(range.first, range.second);
+    return removed;
+}
+
 void KtDbDsRecords::clear()
 {
     for (auto &record : m_records)

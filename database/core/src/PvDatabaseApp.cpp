@@ -119,6 +119,7 @@
 #include "KtDbMaterial.h"
 #include "KtDbMline.h"
 #include "KtDbMlineStyle.h"
+#include "KtDbModelDocViewStyle.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
@@ -126,6 +127,7 @@
 #include "KtDbOle2Frame.h"
 #include "KtDbOleFrame.h"
 #include "KtDbOrdinateDimension.h"
+#include "KtDbPersSubentManager.h"
 #include "KtDbPlaceHolder.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPoint.h"
@@ -511,6 +513,12 @@ void dbAppRegisterDbClasses()
     KtDbLongTransWorkSetIterator::rxInit();
     KtDbLongTransWorkSetIteratorImp::rxInit();
     KtDbMatchProperties::rxInit();
+    // Sub-entity managers and view styles of model documentation.
+    KtDbPersSubentManager::rxInit();
+    KtDbAssocPersSubentManager::rxInit();
+    KtDbModelDocViewStyle::rxInit();
+    KtDbSectionViewStyle::rxInit();
+    KtDbDetailViewStyle::rxInit();
     KtDbVXTable::rxInit();
     KtDbVXTableRecord::rxInit();
     KtDb3dSolid::rxInit();
@@ -591,6 +599,11 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbVXTableRecord::desc());
     doomed.push_back(KtDbVXTable::desc());
     doomed.push_back(KtDbMatchProperties::desc());
+    doomed.push_back(KtDbDetailViewStyle::desc());
+    doomed.push_back(KtDbSectionViewStyle::desc());
+    doomed.push_back(KtDbModelDocViewStyle::desc());
+    doomed.push_back(KtDbAssocPersSubentManager::desc());
+    doomed.push_back(KtDbPersSubentManager::desc());
     doomed.push_back(KtDbLongTransWorkSetIteratorImp::desc());
     doomed.push_back(KtDbLongTransWorkSetIterator::desc());
     doomed.push_back(KtDbLongTransaction::desc());

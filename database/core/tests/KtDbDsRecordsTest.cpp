@@ -97,3 +97,17 @@ TEST(KtDbDsRecordsTest, ContainerDeletesOnlyTheBuffersItStillHolds)
     delete taken;
     EXPECT_EQ(deleted, 2);
 }
+
+TEST(KtDbDsRecordsTest, RemovingAHandleDeletesOnlyItsBuffers)
+{
+    int deleted = 0;
+    KtDbDsRecords records;
+    records.addDsRecord(KtDbHandle(0x9C), new WatchedBuf(&deleted));
+    records.addDsRecord(KtDbHandle(0x9C), new WatchedBuf(&deleted));
+    records.addDsRecord(KtDbHandle(0x9D), new WatchedBuf(&deleted));
+    EXPECT_EQ(records.removeDsRecords(KtDbHandle(0x9C)), 2u);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(records.getDsRecords(KtDbHandle(0x9C)).length(), 0);
+    EXPECT_EQ(records.getDsRecords(KtDbHandle(0x9D)).length(), 1);
+    EXPECT_EQ(records.removeDsRecords(KtDbHandle(0x9C)), 0u);
+}

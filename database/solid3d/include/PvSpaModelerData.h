@@ -9,6 +9,7 @@
 #include "PvDatabaseExport.h"
 #include "PvStreamBuf.h"
 #include "TavoErrorStatus.h"
+#include "TavoSpaModeler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,6 @@ class KtDbDatabase;
 class KtDbDwgFiler;
 class KtDbDxfFiler;
 class KtDbModelerGeometryImp;
-class TavoSpaEntity;
-
-/// Modeler entities as the module hands them out; the list does not own them.
-using TavoSpaEntityList = KtArray<TavoSpaEntity *>;
 
 // SAT text coding and versions.
 

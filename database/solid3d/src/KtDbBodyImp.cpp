@@ -141,7 +141,7 @@ Tavo::ErrorStatus KtDbBody::acisIn(const wchar_t *fileName, KtArray<KtDbEntity *
         return es;
     }
     for (TavoSpaEntity *entity : read) {
-        KtDbEntity *made = pvSpaMakeEntityByAcisEnt(entity, KtGeVector3d::kZAxis, 1);
+        KtDbEntity *made = pvSpaMakeEntityByAcisEnt(entity, KtGeVector3d::kZAxis, true);
         module->deleteEntity(entity);
         if (made)
             entities.append(made);

@@ -77,10 +77,11 @@ void KtDbModelerGeometryImp::drawBodyEnt(KtGiWorldDraw *worldDraw, const KtCmEnt
     if (worldDraw->regenAbort())
         return;
     if (modelerDrawIsRender(worldDraw))
-        (void)pvSpaWorldDrawRenderCommand(m_subentTables.get(), m_body, worldDraw, color,
-                                          *m_wireEdgeWires);
-    (void)pvSpaWorldDrawStandard(m_subentTables.get(), m_body, worldDraw, color, *m_faceEdgeWires,
-                                 *m_wireEdgeWires, *m_isolineWires, total, isolineType);
+        (void)pvSpaWorldDrawRenderCommand(m_subentTables.get(), modelerDrawEntity(m_body),
+                                          worldDraw, color, *m_wireEdgeWires);
+    (void)pvSpaWorldDrawStandard(m_subentTables.get(), modelerDrawEntity(m_body), worldDraw, color,
+                                 *m_faceEdgeWires, *m_wireEdgeWires, *m_isolineWires, total,
+                                 isolineType);
 }
 
 void KtDbModelerGeometryImp::genEdgeAcisDataToDraw(KtGiWorldDraw *worldDraw,
@@ -107,10 +108,9 @@ void KtDbModelerGeometryImp::genEdgeAcisDataToDraw(KtGiWorldDraw *worldDraw,
         TavoSpaEntityList list;
         const Tavo::ErrorStatus es = faceEdges ? module->getFaceEdgeList(body, list)
                                                : module->getWireEdgeList(body, list);
-        PvModelerEntityList edges;
-        if (es == Tavo::eOk)
-            for (TavoSpaEntity *edge : list)
-                edges.append(edge);
+        TavoSpaEntityList &edges = list;
+        if (es != Tavo::eOk)
+            edges.setLogicalLength(0);
         if (cache.isPresent()) {
             if (!pvSpaIsModelerEqual(cache.deviation(), curveDev, 0.2)) {
                 cache._regenAcisEdgeData(edges, curveDev);
@@ -153,7 +153,7 @@ void KtDbModelerGeometryImp::genEdgeAcisDataToDraw(KtGiWorldDraw *worldDraw,
     const double isolineDev = 1.5 * curveDev;
     if (m_isolineWires->isPresent() && m_isolineCount == static_cast<std::uint32_t>(count)) {
         if (!pvSpaIsModelerEqual(m_isolineWires->deviation(), isolineDev, 0.3)) {
-            m_isolineWires->_regenAcisEdgeData(PvModelerEntityList(), isolineDev);
+            m_isolineWires->_regenAcisEdgeData(TavoSpaEntityList(), isolineDev);
             m_isolineWires->setDeviation(isolineDev);
         }
         return;
@@ -161,12 +161,12 @@ void KtDbModelerGeometryImp::genEdgeAcisDataToDraw(KtGiWorldDraw *worldDraw,
     // A module that answers no face (the stand-in keeps bodies as the bytes read) cannot make
     // isolines: the wires read from the file stay.
     if (m_isolineWires->isPresent() && m_isolineWires->length() > 0
-        && !TavoAcisFaceEntItor(m_body).getNextFaceData())
+        && !TavoAcisFaceEntItor(body).getNextFaceData())
         return;
     m_isolineCount = static_cast<std::uint32_t>(count);
     m_isolineWires->_initializeData(true);
     m_isolineWires->setDeviation(isolineDev);
-    TavoAcisFaceEntItor faces(m_body);
+    TavoAcisFaceEntItor faces(body);
     int marker = -1;
     while (void *face = faces.getNextFaceData()) {
         if (worldDraw->regenAbort())
@@ -188,10 +188,7 @@ void KtDbModelerGeometryImp::genEdgeAcisDataToDraw(KtGiWorldDraw *worldDraw,
         KtCmEntityColor own;
         if (module->getColor(modelerDrawEntity(face), own))
             faceColor = own;
-        PvModelerEntityList edges;
-        for (TavoSpaEntity *isoline : isolines)
-            edges.append(isoline);
-        (void)m_isolineWires->_genEdgeAcisData(edges, faceColor, isolineDev, faceMarker, 0,
+        (void)m_isolineWires->_genEdgeAcisData(isolines, faceColor, isolineDev, faceMarker, 0,
                                                worldDraw, nullptr, true, true);
     }
     if (worldDraw->regenAbort())
@@ -228,7 +225,7 @@ void KtDbModelerGeometryImp::viewportDraw(KtGiViewportDraw *viewportDraw)
         m_silhouettes->setChanged();
     }
     wrSilhouette *last = m_silhouettes->silhouettes()[m_silhouettes->length() - 1];
-    (void)last->genAcisEdgeData(m_body, viewportDraw, entityColor(), m_center);
+    (void)last->genAcisEdgeData(modelerDrawEntity(m_body), viewportDraw, entityColor(), m_center);
     if (viewportDraw->regenAbort())
         return;
     (void)pvSpaViewportDrawEdgeArr(last ? last->wires() : edgeAcisEmpty().wires(), viewportDraw);

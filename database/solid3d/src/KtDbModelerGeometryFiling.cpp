@@ -24,7 +24,6 @@
 #include "TavoSpaModeler.h"
 
 #include <memory>
-#include <set>
 
 namespace {
 constexpr wchar_t kModelerGeomSubclass[] = L"AcDbModelerGeometry";
@@ -58,23 +57,6 @@ bool modelerGeomClones(int filerType)
            || filerType == KtDb::kWblockCloneFiler;
 }
 
-/// Frees the entities of table that no wire took over.
-void modelerGeomFreeUnused(const TavoSpaEntityList &table, const std::set<void *> &kept)
-{
-    TavoSpaModeler *module = KtDbModelerGeometryImp::modeler();
-    if (!module)
-        return;
-    for (TavoSpaEntity *entity : table)
-        if (entity && kept.find(entity) == kept.end())
-            module->deleteEntity(entity);
-}
-
-void modelerGeomCollectEdges(const PvModelerWireList &wires, std::set<void *> &kept)
-{
-    for (const wrWire *wire : wires)
-        if (wire && wire->edge())
-            kept.insert(wire->edge());
-}
 } // namespace
 
 // ---- DWG -------------------------------------------------------------------------------------
@@ -191,19 +173,13 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
         if (cache == Tavo::eOk)
             cache = pvSpaReadEntsFromDwgFiler(table, filer);
         if (cache == Tavo::eOk) {
-            PvModelerEntityList map;
-            for (TavoSpaEntity *entity : table)
-                map.append(entity);
-            m_isolineWires->_setEdgeEntDataFromMap(map);
-            for (wrSilhouette *silhouette : m_silhouettes->silhouettes())
-                if (silhouette)
-                    silhouette->setEdgeEntDataFromMap(map);
-            std::set<void *> kept;
-            modelerGeomCollectEdges(m_isolineWires->wires(), kept);
-            for (const wrSilhouette *silhouette : m_silhouettes->silhouettes())
-                if (silhouette)
-                    modelerGeomCollectEdges(silhouette->wires(), kept);
-            modelerGeomFreeUnused(table, kept);
+            // The wires take the edges they refer to; the rest are freed.
+            m_isolineWires->_setEdgeEntDataFromMap(table);
+            m_silhouettes->setEdgeEntDataFromMap(table);
+            if (TavoSpaModeler *module = modeler())
+                for (TavoSpaEntity *entity : table)
+                    if (entity)
+                        module->deleteEntity(entity);
         } else {
             cacheFailed = true;
             initAcisData();
@@ -320,14 +296,11 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
         if (m_hasCenter)
             (void)filer->writePoint3d(m_center);
         (void)filer->writeInt32(static_cast<int>(m_isolineCount));
-        PvModelerEntityList table(0, 1000);
+        TavoSpaEntityList table(0, 1000);
         cacheStatus = m_isolineWires->dwgOut(filer, table);
         if (cacheStatus == Tavo::eOk)
             cacheStatus = m_silhouettes->dwgOut(filer, table);
-        TavoSpaEntityList edges;
-        for (void *edge : table)
-            edges.append(modelerGeomEntity(edge));
-        const Tavo::ErrorStatus block = pvSpaSaveEntsToDwgFiler(filer, &edges);
+        const Tavo::ErrorStatus block = pvSpaSaveEntsToDwgFiler(filer, &table);
         if (cacheStatus == Tavo::eOk)
             cacheStatus = block;
     }

@@ -170,7 +170,7 @@ void *KtDbModelerGeometryImp::internalSubentPtr(const KtDbSubentId &id) const
 {
     if (!m_subentTables)
         return nullptr;
-    m_subentTables->setBdyEnt(m_body);
+    m_subentTables->setBdyEnt(modelerGeomEntity(m_body));
     return m_subentTables->getEntFromSubEntity(id);
 }
 
@@ -178,8 +178,8 @@ KtDbSubentId KtDbModelerGeometryImp::internalSubentId(void *modelerEntity) const
 {
     if (!m_subentTables)
         return KtDbSubentId();
-    m_subentTables->setBdyEnt(m_body);
-    return m_subentTables->getSubEntIdFromEntity(modelerEntity);
+    m_subentTables->setBdyEnt(modelerGeomEntity(m_body));
+    return m_subentTables->getSubEntIdFromEntity(modelerGeomEntity(modelerEntity));
 }
 
 Tavo::ErrorStatus KtDbModelerGeometryImp::calcArea(double &area) const
@@ -367,7 +367,7 @@ KtDbEntity *KtDbModelerGeometryImp::subentPtr(const KtDbFullSubentPath &path) co
     if (module->isEdge(modelerGeomEntity(entity))
         && module->isDegenerateEdge(modelerGeomEntity(entity)))
         return nullptr;
-    return pvSpaMakeEntityByAcisEnt(entity, KtGeVector3d::kZAxis, 0);
+    return pvSpaMakeEntityByAcisEnt(modelerGeomEntity(entity), KtGeVector3d::kZAxis, false);
 }
 
 // ---- Object snaps ----------------------------------------------------------------------------

@@ -37,15 +37,7 @@ KtDbRegion::~KtDbRegion() = default;
 Tavo::ErrorStatus KtDbRegion::createFromCurves(const KtArray<KtDbEntity *> &curves,
                                                KtArray<KtDbEntity *> &regions)
 {
-    KtArray<void *> made;
-    KtArray<void *> given;
-    for (KtDbEntity *curve : curves)
-        given.append(curve);
-    const Tavo::ErrorStatus es = pvSpaMakeRegionsByEnts(made, given, 0);
-    for (void *region : made)
-        if (region)
-            regions.append(static_cast<KtDbEntity *>(region));
-    return es;
+    return pvSpaMakeRegionsByEnts(regions, curves, 0);
 }
 
 Tavo::ErrorStatus KtDbRegion::getClassID(GUID *classId) const

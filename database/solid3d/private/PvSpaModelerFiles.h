@@ -1,0 +1,18 @@
+#pragma once
+
+// Not public: the temporary file SAT text passes through, and the modeler object, as the
+// modeler-data filing uses them.
+
+#include <string>
+
+class TavoSpaModeler;
+
+/// The temporary file's name (made when there is none) for the modeler; empty when none can be
+/// made.
+std::wstring pvSpaTempFileForModeler();
+/// Replaces the temporary file's content by bytes; false when it cannot be written.
+bool pvSpaWriteTempFile(const std::string &bytes);
+/// The temporary file's content; false when it cannot be read.
+bool pvSpaReadTempFile(std::string &bytes);
+/// The modeler object, null when the module cannot be had.
+TavoSpaModeler *pvSpaModeler();

@@ -1,0 +1,585 @@
+// The persistent sub-entity managers: plain records read from and written back to drawings.
+
+#include "KtDbPersSubentManager.h"
+
+#include "KtDbDwgFiler.h"
+#include "KtDbDwgFilerUtil.h"
+#include "KtDbDxfFiler.h"
+#include "KtDbPersSubentManagerImp.h"
+#include "KtDbRxInitCallback.h"
+#include "KtDbSystemInternals.h"
+#include "TavoResBuf.h"
+
+namespace {
+
+constexpr const wchar_t *kPersSubentSubclass = L"AcDbPersSubentManager";
+constexpr const wchar_t *kAssocPersSubentSubclass = L"AcDbAssocPersSubentManager";
+
+KtRxObject *makeKtDbPersSubentManager()
+{
+    return new KtDbPersSubentManager;
+}
+
+KtRxObject *makeKtDbAssocPersSubentManager()
+{
+    return new KtDbAssocPersSubentManager;
+}
+
+// A count read from a record is believed only as far as the record can still hold values.
+bool persSubentCountFits(KtDbDwgFiler *filer, std::int32_t count)
+{
+    const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
+    return left < 0 || count <= left;
+}
+
+template <class T> void persSubentCopyList(KtArray<T> &to, const KtArray<T> &from)
+{
+    // Storage large enough is kept; otherwise exactly the source's length is taken.
+    if (to.physicalLength() < from.length())
+        to.setPhysicalLength(from.length());
+    to.setLogicalLength(from.length());
+    for (int i = 0; i < from.length(); ++i)
+        to[i] = from[i];
+}
+
+Tavo::ErrorStatus persSubentReadInt(KtDbDwgFiler *filer, std::int32_t &value)
+{
+    int read = 0;
+    if (filer->readInt32(&read) != Tavo::eOk)
+        return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
+                                                 : Tavo::eDwgObjectImproperlyRead;
+    value = read;
+    return Tavo::eOk;
+}
+
+// A length (negative: none) and that many values as Int32.
+Tavo::ErrorStatus persSubentReadList(KtDbDwgFiler *filer, KtArray<std::uint32_t> &list)
+{
+    list.setLogicalLength(0);
+    std::int32_t count = 0;
+    Tavo::ErrorStatus es = persSubentReadInt(filer, count);
+    if (es != Tavo::eOk)
+        return es;
+    if (!persSubentCountFits(filer, count))
+        return Tavo::eDwgObjectImproperlyRead;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t value = 0;
+        es = persSubentReadInt(filer, value);
+        if (es != Tavo::eOk)
+            return es;
+        list.append(static_cast<std::uint32_t>(value));
+    }
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus persSubentReadReals(KtDbDwgFiler *filer, KtArray<double> &list)
+{
+    list.setLogicalLength(0);
+    std::int32_t count = 0;
+    Tavo::ErrorStatus es = persSubentReadInt(filer, count);
+    if (es != Tavo::eOk)
+        return es;
+    if (!persSubentCountFits(filer, count))
+        return Tavo::eDwgObjectImproperlyRead;
+    for (std::int32_t i = 0; i < count; ++i) {
+        double value = 0.0;
+        if (filer->readDouble(&value) != Tavo::eOk)
+            return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
+                                                     : Tavo::eDwgObjectImproperlyRead;
+        list.append(value);
+    }
+    return Tavo::eOk;
+}
+
+void persSubentWriteList(KtDbDwgFiler *filer, const KtArray<std::uint32_t> &list)
+{
+    (void)filer->writeInt32(list.length());
+    for (std::uint32_t value : list)
+        (void)filer->writeInt32(static_cast<int>(value));
+}
+
+// The records: first, second, the two lists and, for the associative manager, the reals. The
+// count kept is the number of records read.
+Tavo::ErrorStatus persSubentReadRecords(KtDbDwgFiler *filer, std::int32_t &recordCount,
+                                        KtArray<SubentRWData> &records, bool reals)
+{
+    records.setLogicalLength(0);
+    const std::int32_t announced = recordCount;
+    recordCount = 0;
+    // Every record takes at least four values.
+    if (announced > 0 && !persSubentCountFits(filer, announced))
+        return Tavo::eDwgObjectImproperlyRead;
+    for (std::int32_t i = 0; i < announced; ++i) {
+        SubentRWData record;
+        Tavo::ErrorStatus es = persSubentReadInt(filer, record.first);
+        if (es == Tavo::eOk)
+            es = persSubentReadInt(filer, record.second);
+        if (es == Tavo::eOk)
+            es = persSubentReadList(filer, record.firstList);
+        if (es == Tavo::eOk)
+            es = persSubentReadList(filer, record.secondList);
+        if (es == Tavo::eOk && reals)
+            es = persSubentReadReals(filer, record.realList);
+        if (es != Tavo::eOk)
+            return es;
+        records.append(record);
+        recordCount = records.length();
+    }
+    return Tavo::eOk;
+}
+
+void persSubentWriteRecords(KtDbDwgFiler *filer, const KtArray<SubentRWData> &records, bool reals)
+{
+    for (const SubentRWData &record : records) {
+        (void)filer->writeInt32(record.first);
+        (void)filer->writeInt32(record.second);
+        persSubentWriteList(filer, record.firstList);
+        persSubentWriteList(filer, record.secondList);
+        if (reals) {
+            (void)filer->writeInt32(record.realList.length());
+            for (double value : record.realList)
+                (void)filer->writeDouble(value);
+        }
+    }
+}
+
+int persSubentFormatVersion(KtDb::KtDbDwgVersion version)
+{
+    return version < KtDb::kDwgAC1027 ? 1 : 2;
+}
+
+// The DXF values by position: each read takes the next group whatever its code, and the data
+// ends at the first group that cannot be read (the end of the object or of the subclass).
+class PersSubentDxfReader
+{
+public:
+    explicit PersSubentDxfReader(KtDbDxfFiler *filer) : m_pFiler(filer) {}
+
+    bool readInt(std::int32_t &value)
+    {
+        resbuf rb{};
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            return false;
+        switch (ktdbGroupCodeToType(rb.restype)) {
+        case KtDb::kDataInt32:
+            value = rb.resval.rlong;
+            return true;
+        case KtDb::kDataInt16:
+        case KtDb::kDataInt8:
+            value = rb.resval.rint;
+            return true;
+        case KtDb::kDataInt64:
+            value = static_cast<std::int32_t>(rb.resval.rint64);
+            return true;
+        case KtDb::kDataReal:
+            value = static_cast<std::int32_t>(rb.resval.rreal);
+            return true;
+        default:
+            // A text or an id where a number belongs: the data is not what it claims.
+            return false;
+        }
+    }
+
+    bool readReal(double &value)
+    {
+        resbuf rb{};
+        if (m_pFiler->readResBuf(&rb) != Tavo::eOk)
+            return false;
+        switch (ktdbGroupCodeToType(rb.restype)) {
+        case KtDb::kDataReal:
+            value = rb.resval.rreal;
+            return true;
+        case KtDb::kDataInt32:
+            value = rb.resval.rlong;
+            return true;
+        case KtDb::kDataInt16:
+        case KtDb::kDataInt8:
+            value = rb.resval.rint;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool readList(KtArray<std::uint32_t> &list)
+    {
+        list.setLogicalLength(0);
+        std::int32_t count = 0;
+        if (!readInt(count))
+            return false;
+        // Grown as values come, so a count beyond the data costs nothing.
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t value = 0;
+            if (!readInt(value))
+                return false;
+            list.append(static_cast<std::uint32_t>(value));
+        }
+        return true;
+    }
+
+    bool readReals(KtArray<double> &list)
+    {
+        list.setLogicalLength(0);
+        std::int32_t count = 0;
+        if (!readInt(count))
+            return false;
+        for (std::int32_t i = 0; i < count; ++i) {
+            double value = 0.0;
+            if (!readReal(value))
+                return false;
+            list.append(value);
+        }
+        return true;
+    }
+
+    bool readRecords(std::int32_t &recordCount, KtArray<SubentRWData> &records, bool reals)
+    {
+        records.setLogicalLength(0);
+        const std::int32_t announced = recordCount;
+        recordCount = 0;
+        for (std::int32_t i = 0; i < announced; ++i) {
+            SubentRWData record;
+            if (!readInt(record.first) || !readInt(record.second) || !readList(record.firstList)
+                || !readList(record.secondList) || (reals && !readReals(record.realList)))
+                return false;
+            records.append(record);
+            recordCount = records.length();
+        }
+        return true;
+    }
+
+private:
+    KtDbDxfFiler *m_pFiler;
+};
+
+void persSubentDxfList(KtDbDxfFiler *filer, const KtArray<std::uint32_t> &list)
+{
+    (void)filer->writeInt32(90, list.length());
+    for (std::uint32_t value : list)
+        (void)filer->writeInt32(90, static_cast<int>(value));
+}
+
+void persSubentDxfRecords(KtDbDxfFiler *filer, const KtArray<SubentRWData> &records, bool reals)
+{
+    for (const SubentRWData &record : records) {
+        (void)filer->writeInt32(90, record.first);
+        (void)filer->writeInt32(90, record.second);
+        persSubentDxfList(filer, record.firstList);
+        persSubentDxfList(filer, record.secondList);
+        if (reals) {
+            (void)filer->writeInt32(90, record.realList.length());
+            for (double value : record.realList)
+                (void)filer->writeDouble(40, value);
+        }
+    }
+}
+
+KtDb::KtDbDwgVersion persSubentFilerVersion(KtDbDwgFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+KtDb::KtDbDwgVersion persSubentFilerVersion(KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+} // namespace
+
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbPersSubentManager, KtDbObject, L"AcDbPersSubentManager",
+                                L"AcDbObject", 27, 63, 0x400, makeKtDbPersSubentManager,
+                                L"ACDBPERSSUBENTMANAGER", L"TD_3DSolidHistory")
+// Drawings carry this DXF name for the class, so it is the one the class files under.
+KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbAssocPersSubentManager, KtDbObject,
+                                L"AcDbAssocPersSubentManager", L"AcDbObject", 27, 6, 0x400,
+                                makeKtDbAssocPersSubentManager, L"ACDBASSOCPERSSUBENTMANAGER",
+                                L"NULL")
+
+SubentRWData &SubentRWData::operator=(const SubentRWData &other)
+{
+    if (this == &other)
+        return *this;
+    first = other.first;
+    second = other.second;
+    persSubentCopyList(firstList, other.firstList);
+    persSubentCopyList(secondList, other.secondList);
+    persSubentCopyList(realList, other.realList);
+    return *this;
+}
+
+// ---- KtDbPersSubentManager ------------------------------------------------------------------
+
+KtDbPersSubentManager::KtDbPersSubentManager()
+    : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbPersSubentManagerImp(this));
+}
+
+KtDbPersSubentManager::KtDbPersSubentManager(KtDbSystemInternals *token) : KtDbObject(token) {}
+
+KtDbPersSubentManager::~KtDbPersSubentManager() = default;
+
+KtDbPersSubentManagerImp *KtDbPersSubentManager::imp() const
+{
+    return static_cast<KtDbPersSubentManagerImp *>(KtDbSystemInternals::getImpObject(
+            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
+}
+
+Tavo::ErrorStatus KtDbPersSubentManager::dwgInFields(KtDbDwgFiler *filer)
+{
+    return imp()->dwgInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbPersSubentManager::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    return imp()->dwgOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbPersSubentManager::dxfInFields(KtDbDxfFiler *filer)
+{
+    return imp()->dxfInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbPersSubentManager::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    return imp()->dxfOutFields(filer);
+}
+
+KtDbPersSubentManagerImp::KtDbPersSubentManagerImp(KtDbObject *facade) : KtDbImpObject(facade)
+{
+    m_records.setGrowLength(8);
+    m_endList1.setGrowLength(8);
+}
+
+KtDbPersSubentManagerImp::~KtDbPersSubentManagerImp() = default;
+
+Tavo::ErrorStatus KtDbPersSubentManagerImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeInt32(2);
+    (void)filer->writeInt32(0);
+    (void)filer->writeInt32(2);
+    (void)filer->writeInt32(m_headerValue);
+    (void)filer->writeInt32(m_recordCount);
+    persSubentWriteRecords(filer, m_records, false);
+    persSubentWriteList(filer, m_endList1);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPersSubentManagerImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    std::int32_t unchecked = 0;
+    for (int i = 0; i < 3 && es == Tavo::eOk; ++i)
+        es = persSubentReadInt(filer, unchecked);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, m_headerValue);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, m_recordCount);
+    if (es == Tavo::eOk)
+        es = persSubentReadRecords(filer, m_recordCount, m_records, false);
+    if (es == Tavo::eOk)
+        es = persSubentReadList(filer, m_endList1);
+    return es;
+}
+
+Tavo::ErrorStatus KtDbPersSubentManagerImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    (void)filer->writeString(100, kPersSubentSubclass);
+    (void)filer->writeInt32(90, 2);
+    (void)filer->writeInt32(90, 0);
+    (void)filer->writeInt32(90, 2);
+    (void)filer->writeInt32(90, m_headerValue);
+    (void)filer->writeInt32(90, m_recordCount);
+    persSubentDxfRecords(filer, m_records, false);
+    persSubentDxfList(filer, m_endList1);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbPersSubentManagerImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(kPersSubentSubclass))
+        return Tavo::eOk;
+    PersSubentDxfReader reader(filer);
+    std::int32_t unchecked = 0;
+    if (!reader.readInt(unchecked) || !reader.readInt(unchecked) || !reader.readInt(unchecked)
+        || !reader.readInt(m_headerValue) || !reader.readInt(m_recordCount)
+        || !reader.readRecords(m_recordCount, m_records, false) || !reader.readList(m_endList1))
+        return Tavo::eMakeMeProxy;
+    return Tavo::eOk;
+}
+
+// ---- KtDbAssocPersSubentManager -------------------------------------------------------------
+
+KtDbAssocPersSubentManager::KtDbAssocPersSubentManager()
+    : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
+{
+    KtDbSystemInternals::setImpObject(this, new KtDbAssocPersSubentManagerImp(this));
+}
+
+KtDbAssocPersSubentManager::KtDbAssocPersSubentManager(KtDbSystemInternals *token)
+    : KtDbObject(token)
+{}
+
+KtDbAssocPersSubentManager::~KtDbAssocPersSubentManager() = default;
+
+KtDbAssocPersSubentManagerImp *KtDbAssocPersSubentManager::imp() const
+{
+    return static_cast<KtDbAssocPersSubentManagerImp *>(KtDbSystemInternals::getImpObject(
+            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManager::dwgInFields(KtDbDwgFiler *filer)
+{
+    return imp()->dwgInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManager::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    return imp()->dwgOutFields(filer);
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManager::dxfInFields(KtDbDxfFiler *filer)
+{
+    return imp()->dxfInFields(filer);
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManager::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    return imp()->dxfOutFields(filer);
+}
+
+KtDbAssocPersSubentManagerImp::KtDbAssocPersSubentManagerImp(KtDbObject *facade)
+    : KtDbImpObject(facade)
+{
+    m_records.setGrowLength(8);
+    m_endList1.setGrowLength(8);
+}
+
+KtDbAssocPersSubentManagerImp::~KtDbAssocPersSubentManagerImp() = default;
+
+Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dwgOutFields(KtDbDwgFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int format = persSubentFormatVersion(persSubentFilerVersion(filer));
+    (void)filer->writeInt32(format);
+    (void)filer->writeInt32(3);
+    (void)filer->writeInt32(0);
+    (void)filer->writeInt32(2);
+    (void)filer->writeInt32(m_headerValue);
+    (void)filer->writeInt32(m_recordCount);
+    persSubentWriteRecords(filer, m_records, true);
+    persSubentWriteList(filer, m_endList1);
+    persSubentWriteList(filer, m_endList2);
+    if (format == 2)
+        persSubentWriteList(filer, m_endList3);
+    (void)filer->writeBool(m_flag);
+    return filer->filerStatus();
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dwgInFields(KtDbDwgFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    std::int32_t format = 0;
+    es = persSubentReadInt(filer, format);
+    if (es != Tavo::eOk)
+        return es;
+    if (format != persSubentFormatVersion(persSubentFilerVersion(filer)))
+        return Tavo::eMakeMeProxy;
+    std::int32_t unchecked = 0;
+    for (int i = 0; i < 3 && es == Tavo::eOk; ++i)
+        es = persSubentReadInt(filer, unchecked);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, m_headerValue);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, m_recordCount);
+    if (es == Tavo::eOk)
+        es = persSubentReadRecords(filer, m_recordCount, m_records, true);
+    if (es == Tavo::eOk)
+        es = persSubentReadList(filer, m_endList1);
+    if (es == Tavo::eOk)
+        es = persSubentReadList(filer, m_endList2);
+    m_endList3.setLogicalLength(0);
+    if (es == Tavo::eOk && format > 1)
+        es = persSubentReadList(filer, m_endList3);
+    if (es != Tavo::eOk)
+        return es;
+    bool flag = false;
+    if (filer->readBool(&flag) != Tavo::eOk)
+        return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
+                                                 : Tavo::eDwgObjectImproperlyRead;
+    m_flag = flag;
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dxfOutFields(KtDbDxfFiler *filer) const
+{
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfOutFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    const int format = persSubentFormatVersion(persSubentFilerVersion(filer));
+    (void)filer->writeString(100, kAssocPersSubentSubclass);
+    (void)filer->writeInt32(90, format);
+    (void)filer->writeInt32(90, 3);
+    (void)filer->writeInt32(90, 0);
+    (void)filer->writeInt32(90, 2);
+    (void)filer->writeInt32(90, m_headerValue);
+    (void)filer->writeInt32(90, m_recordCount);
+    persSubentDxfRecords(filer, m_records, true);
+    persSubentDxfList(filer, m_endList1);
+    persSubentDxfList(filer, m_endList2);
+    if (format == 2)
+        persSubentDxfList(filer, m_endList3);
+    (void)filer->writeBool(290, m_flag);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dxfInFields(KtDbDxfFiler *filer)
+{
+    (void)assertWriteEnabled(true, true);
+    const Tavo::ErrorStatus es = KtDbImpObject::dxfInFields(filer);
+    if (es != Tavo::eOk)
+        return es;
+    if (!filer->atSubclassData(kAssocPersSubentSubclass))
+        return Tavo::eOk;
+    resbuf first{};
+    if (filer->readResBuf(&first) != Tavo::eOk || first.restype != 90)
+        return Tavo::eMakeMeProxy;
+    // The DXF format version is taken as it is, without comparing it with the file's.
+    const std::int32_t format = first.resval.rlong;
+    PersSubentDxfReader reader(filer);
+    std::int32_t unchecked = 0;
+    std::int32_t flag = 0;
+    m_endList3.setLogicalLength(0);
+    if (!reader.readInt(unchecked) || !reader.readInt(unchecked) || !reader.readInt(unchecked)
+        || !reader.readInt(m_headerValue) || !reader.readInt(m_recordCount)
+        || !reader.readRecords(m_recordCount, m_records, true) || !reader.readList(m_endList1)
+        || !reader.readList(m_endList2) || (format > 1 && !reader.readList(m_endList3))
+        || !reader.readInt(flag))
+        return Tavo::eMakeMeProxy;
+    m_flag = flag != 0;
+    return Tavo::eOk;
+}
