@@ -7,6 +7,7 @@
 #include "PvApplicationPrivate.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
+#include "PvSpaModelerMgr.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,6 +76,30 @@ TEST_F(PvApplicationStartTest, TheProgramEndsWithTheEventLoopsExitCode)
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(PvApplicationStartTest, TheRunFindsTheSolidModelerModule)
+{
+    char **argv = arguments({});
+    EXPECT_EXIT(
+            {
+                bool found = false;
+                {
+                    PVUI::Application app(argc, argv);
+                    auto *timer = new QTimer(&app);
+                    QObject::connect(timer, &QTimer::timeout, &app, [&] {
+                        if (app.workbench() && QThread::currentThread()->loopLevel() > 0) {
+                            found = getSpaModelerMgr()->getTavoSpaModeler() != nullptr
+                                    && pvHasSpaModeler();
+                            app.exit(0);
+                        }
+                    });
+                    timer->start(1);
+                    (void)app.run();
+                }
+                std::_Exit(found ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PvApplicationStartTest, TheGraphicsModulesTextMeasureServesTheRunOnly)

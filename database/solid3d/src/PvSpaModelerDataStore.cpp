@@ -4,7 +4,9 @@
 #include "KtDbDatabase.h"
 #include "KtDbDsRecords.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbModelerGeometryImp.h"
 #include "KtDbSystemInternals.h"
+#include "PvAcisBuilder.h"
 #include "PvDwgStream.h"
 #include "PvFlatFiler.h"
 #include "PvFlatMemBuf.h"
@@ -110,23 +112,19 @@ void pvSpaCopyModelerData(PvStreamBuf *source, PvStreamBuf *destination, int &ve
 
 bool pvSpaConvertModelerDataTo700(PvStreamBuf *input, PvStreamBuf *output, bool binary)
 {
-    // The builder library of this system keeps the data as it is: the module reads every
-    // version itself, so the data is handed on unchanged in the form asked for.
-    (void)(binary ? kSpaStoreBinary700 : kSpaStoreText700);
     if (!input || !output)
         return false;
+    ACIS::File *file = new ACIS::File;
+    bool converted = false;
     try {
-        const std::uint64_t left = input->length() - input->tell();
-        std::string bytes(static_cast<std::size_t>(left), '\0');
-        if (left) {
-            input->readBytes(&bytes[0], static_cast<std::uint32_t>(left));
-            output->writeBytes(bytes.data(), static_cast<std::uint32_t>(left));
-        }
+        converted = file->In(input, nullptr, true, true)
+                    && file->Out(output, binary ? kSpaStoreBinary700 : kSpaStoreText700, true);
         output->rewind();
     } catch (...) {
-        return false;
+        converted = false;
     }
-    return true;
+    file->dispose();
+    return converted;
 }
 
 Tavo::ErrorStatus write3dDsdataToDatabase(KtDb::KtDbDwgVersion version, KtDbDatabase *database,
@@ -171,6 +169,14 @@ Tavo::ErrorStatus write3dDsdataToDatabase(KtDb::KtDbDwgVersion version, KtDbData
                           static_cast<std::size_t>(recordLength > 0 ? recordLength : 0)))
         return Tavo::eOutOfMemory;
     return Tavo::eOk;
+}
+
+Tavo::ErrorStatus write3dDsdataToDatabase(KtDb::KtDbDwgVersion version, KtDbModelerGeometryImp *imp)
+{
+    if (!imp)
+        return Tavo::eInvalidInput;
+    return write3dDsdataToDatabase(version, imp->database(), imp->objectId().handle(),
+                                   static_cast<TavoSpaEntity *>(imp->entity()));
 }
 
 Tavo::ErrorStatus pvSpaReadEntFromDsStreamBuf(TavoSpaEntity *&entity, PvStreamBuf *stream)

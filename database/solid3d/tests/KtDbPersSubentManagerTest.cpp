@@ -299,6 +299,23 @@ TEST_F(KtDbModelDocCorpusTest, ManagersAndStylesComeBackFromEveryKindOfFileUncha
             (void)object->close();
         }
 
+        // The drawing's modeler bodies are binary data, which older DWG files cannot take from
+        // a modeler that keeps data as read; they are not what this test is about.
+        for (const char *modelerType : {"REGION", "3DSOLID", "BODY"}) {
+            for (const std::string &handle : pvSolid3dHandles(source, modelerType)) {
+                KtDbObjectId id;
+                KtDbObject *object = nullptr;
+                if (loaded.getKtDbObjectId(
+                            id, false,
+                            KtDbHandle(std::wstring(handle.begin(), handle.end()).c_str()))
+                            == Tavo::eOk
+                    && ktdbOpenKtDbObject(object, id, KtDb::kForWrite) == Tavo::eOk) {
+                    (void)object->erase();
+                    (void)object->close();
+                }
+            }
+        }
+
         // Through the form and back to a 2013 DXF file, whose groups are those of the source.
         KtDbDatabase *last = &loaded;
         KtDbDatabase reread(false, true);

@@ -203,21 +203,31 @@ inline std::vector<PvSolid3dGroup> pvSolid3dFileObject(const std::string &path, 
     return out;
 }
 
-/// The handle of the first object of type `type` in the text DXF file at path; empty for none.
-inline std::string pvSolid3dFirstHandle(const std::string &path, const char *type)
+/// The handles of the objects of type `type` in the text DXF file at path.
+inline std::vector<std::string> pvSolid3dHandles(const std::string &path, const char *type)
 {
     std::ifstream in(path, std::ios::binary);
     std::string codeLine, valueLine;
+    std::vector<std::string> handles;
     bool typeMatches = false;
     while (std::getline(in, codeLine) && std::getline(in, valueLine)) {
         const int code = std::atoi(codeLine.c_str());
         const std::string value = pvSolid3dTrim(valueLine);
-        if (code == 0)
+        if (code == 0) {
             typeMatches = value == type;
-        else if (typeMatches && code == 5)
-            return value;
+        } else if (typeMatches && code == 5) {
+            handles.push_back(value);
+            typeMatches = false;
+        }
     }
-    return std::string();
+    return handles;
+}
+
+/// The handle of the first object of type `type` in the text DXF file at path; empty for none.
+inline std::string pvSolid3dFirstHandle(const std::string &path, const char *type)
+{
+    const std::vector<std::string> handles = pvSolid3dHandles(path, type);
+    return handles.empty() ? std::string() : handles.front();
 }
 
 /// Groups equal by code and by value, values compared as numbers when both are numbers.
