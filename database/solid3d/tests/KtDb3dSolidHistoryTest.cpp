@@ -9,6 +9,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbUndeadObject.h"
 #include "KtDbXrecord.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -82,16 +85,18 @@ protected:
 
 TEST_F(KtDb3dSolidHistoryTest, A2004SaveCarriesTheHistoryInARoundTripRecordAndTakesItBack)
 {
-    KtDbDatabase db(true, true);
-    KtDbBlockTable *table = nullptr;
-    KtDbBlockTableRecord *model = nullptr;
-    ASSERT_EQ(db.getBlockTable(table, KtDb::kForRead), Tavo::eOk);
-    ASSERT_EQ(table->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
-    (void)table->close();
-    auto *solid = new KtDb3dSolid;
-    KtDbObjectId solidId;
-    ASSERT_EQ(model->appendKtDbEntity(solidId, solid), Tavo::eOk);
-    (void)model->close();
+    // A solid with a body, which the modeler module loads again.
+    const std::string source =
+            pv3dSolidCorpusDir() + "/dxf/ezdxf/exploration__acis__torus_r2004.dxf";
+    if (!std::ifstream(source).good())
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = KtDb3dSolid::cast(opened);
+    ASSERT_NE(solid, nullptr);
     // Any object the solid owns stands for the history here.
     auto *history = new KtDbXrecord;
     KtDbObjectId historyId;
@@ -119,13 +124,18 @@ TEST_F(KtDb3dSolidHistoryTest, A2004SaveCarriesTheHistoryInARoundTripRecordAndTa
         bool chain = false;
         for (const std::string &xrecord : pv3dSolidHandles(groups, "XRECORD")) {
             const Pv3dSolidGroups items = pv3dSolidRecord(groups, "XRECORD", xrecord);
-            if (pv3dSolidValues(items, 102) == markers) {
+            std::vector<std::string> found;
+            for (const std::string &marker : pv3dSolidValues(items, 102))
+                if (marker.rfind("ACAD_SOLID_HIST", 0) == 0)
+                    found.push_back(marker);
+            if (found == markers) {
                 chain = true;
                 EXPECT_EQ(pv3dSolidValues(items, 360),
                           std::vector<std::string>{pv3dSolidHandleText(historyId)});
             }
         }
         EXPECT_TRUE(chain);
+
         EXPECT_TRUE(pv3dSolidHasHandle(groups, pv3dSolidHandleText(historyId)));
 
         // The open drawing keeps its history object and gets no extension dictionary.
@@ -194,43 +204,76 @@ TEST_F(KtDb3dSolidHistoryTest, ARoundTripRecordOfAnotherSolidGoesAndLeavesNoHist
 
 TEST_F(KtDb3dSolidHistoryTest, AHistoryOfANewerFormatIsLeftOutOfOlderFilesNotErased)
 {
-    const std::string source = pv3dSolidCorpusDir() + "/dxf/ezdxf/examples_dxf__uncommon.dxf";
+    const std::string source =
+            pv3dSolidCorpusDir() + "/dxf/ezdxf/exploration__acis__torus_r2010.dxf";
     if (!std::ifstream(source).good())
         GTEST_SKIP() << "no corpus";
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
-    const KtDbObjectId solidId = solidHistoryIdAt(db, L"62C");
-    const KtDbObjectId historyId = solidHistoryIdAt(db, L"62D");
-    ASSERT_FALSE(historyId.isNull());
-    EXPECT_EQ(solidHistoryOf(solidId), historyId);
-    {
-        KtDbObject *history = nullptr;
-        ASSERT_EQ(ktdbOpenKtDbObject(history, historyId, KtDb::kForRead), Tavo::eOk);
-        EXPECT_NE(KtDbUndeadObject::cast(history), nullptr);
-        (void)history->close();
-    }
+    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = KtDb3dSolid::cast(opened);
+    ASSERT_NE(solid, nullptr);
+    // A history object of a class this system does not know, kept from a 2010 file.
+    auto *history = new KtDbUndeadObject;
+    history->proxyInfo().setDrawingFormat(KtDb::kDwgAC1024, KtDb::kMaintenanceReleaseCurrent);
+    KtDbObjectId historyId;
+    ASSERT_EQ(db.addKtDbObject(historyId, history), Tavo::eOk);
+    history->setOwnerId(solidId);
+    (void)history->close();
+    solidHistoryImp(solid)->setHistoryId(historyId);
+    (void)solid->close();
+    const std::string historyHandle = pv3dSolidHandleText(historyId);
 
-    struct Case
-    {
-        KtDb::KtDbDwgVersion version;
-        bool kept;
-    };
-
-    for (const Case c : {Case{KtDb::kDwgAC1021, false}, Case{KtDb::kDwgAC1018, false},
-                         Case{KtDb::kDwgAC1024, true}}) {
-        SCOPED_TRACE(static_cast<int>(c.version));
-        const Pv3dSolidGroups groups = saveDxf(db, c.version);
-        const Pv3dSolidGroups record = pv3dSolidRecord(groups, "3DSOLID", "62C");
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1018}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const Pv3dSolidGroups groups = saveDxf(db, version);
+        const Pv3dSolidGroups record = pv3dSolidRecord(groups, "3DSOLID", "9C");
         ASSERT_FALSE(record.empty());
-        EXPECT_EQ(pv3dSolidHasHandle(groups, "62D"), c.kept);
+        EXPECT_FALSE(pv3dSolidHasHandle(groups, historyHandle));
+        // 2007 writes the field, null; 2004 has none and carries no round trip either.
         const std::vector<std::string> ids = pv3dSolidValues(record, 350);
-        if (c.version >= KtDb::kDwgAC1021) {
-            ASSERT_EQ(ids.size(), 1u);
-            EXPECT_EQ(ids[0] == "62D", c.kept);
-        } else {
+        if (version == KtDb::kDwgAC1021)
+            EXPECT_EQ(ids, std::vector<std::string>{"0"});
+        else
             EXPECT_TRUE(ids.empty());
-        }
+        for (const auto &group : groups)
+            EXPECT_NE(group.second, "ACAD_SOLID_HIST");
+        // The drawing keeps its history.
         EXPECT_EQ(solidHistoryOf(solidId), historyId);
         EXPECT_FALSE(historyId.isErased());
+    }
+    // Its own version writes the id.
+    const Pv3dSolidGroups groups = saveDxf(db, KtDb::kDwgAC1024);
+    EXPECT_EQ(pv3dSolidValues(pv3dSolidRecord(groups, "3DSOLID", "9C"), 350),
+              std::vector<std::string>{historyHandle});
+}
+
+TEST_F(KtDb3dSolidHistoryTest, ADxfSolidOf2007OrLaterReadsItsHistoryId)
+{
+    const std::string source = pv3dSolidCorpusDir() + "/dxf/ezdxf/examples_dxf__uncommon.dxf";
+    if (!std::ifstream(source).good())
+        GTEST_SKIP() << "no corpus";
+    // A 2018 file, which the reader takes as one of 2013 once its header says so.
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t version = bytes.find("AC1032");
+    ASSERT_NE(version, std::string::npos);
+    bytes.replace(version, 6, "AC1027");
+    const std::size_t maintenance = bytes.find("$ACADMAINTVER\n 90\n");
+    if (maintenance != std::string::npos)
+        bytes.replace(maintenance + 14, 3, " 70");
+    const std::string copy = pv3dSolidTempFile("pvSolidUncommon", ".dxf");
+    ASSERT_FALSE(copy.empty());
+    std::ofstream(copy, std::ios::binary) << bytes;
+    KtDbDatabase db(false, true);
+    const Tavo::ErrorStatus read = db.dxfIn(std::filesystem::path(copy).wstring().c_str());
+    std::remove(copy.c_str());
+    ASSERT_EQ(read, Tavo::eOk);
+    for (const auto &[solid, history] : {std::pair{L"62C", L"62D"}, std::pair{L"622", L"625"}}) {
+        const KtDbObjectId historyId = solidHistoryIdAt(db, history);
+        ASSERT_FALSE(historyId.isNull());
+        EXPECT_EQ(solidHistoryOf(solidHistoryIdAt(db, solid)), historyId);
     }
 }

@@ -70,6 +70,12 @@ public:
         return Tavo::eOk;
     }
 
+    Tavo::ErrorStatus createFrustum(double, double, double, double, TavoSpaBody *&body) override
+    {
+        body = make();
+        return Tavo::eOk;
+    }
+
     Tavo::ErrorStatus createTorus(double, double, TavoSpaBody *&body) override
     {
         body = make();
@@ -369,6 +375,13 @@ TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolyli
     flat.append(KtGePoint3d(1, 1, 0));
     flat.append(KtGePoint3d(0, 2, 0));
 
+    // The curve is set after construction, which has the spline find its planarity anew.
+    auto fitted = [](const KtArray<KtGePoint3d> &points) {
+        auto *spline = new KtDbSpline;
+        EXPECT_EQ(spline->setFitData(points, 3, 0.0, KtGeVector3d(), KtGeVector3d()), Tavo::eOk);
+        return spline;
+    };
+
     struct Case
     {
         const char *what;
@@ -377,8 +390,8 @@ TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolyli
     };
 
     const Case cases[] = {
-            {"non-planar spline", new KtDbSpline(twisted), false},
-            {"planar spline", new KtDbSpline(flat), true},
+            {"non-planar spline", fitted(twisted), false},
+            {"planar spline", fitted(flat), true},
             {"open simple non-planar 3D polyline", new KtDb3dPolyline(KtDb::kSimplePoly3d, twisted),
              true},
             {"closed non-planar 3D polyline",
