@@ -277,3 +277,48 @@ TEST_F(KtDb3dSolidHistoryTest, ADxfSolidOf2007OrLaterReadsItsHistoryId)
         EXPECT_EQ(solidHistoryOf(solidHistoryIdAt(db, solid)), historyId);
     }
 }
+
+TEST_F(KtDb3dSolidHistoryTest, DwgFilesCarryTheHistoryAsAFieldOrThroughTheRoundTrip)
+{
+    const std::string source =
+            pv3dSolidCorpusDir() + "/dxf/ezdxf/exploration__acis__torus_r2004.dxf";
+    if (!std::ifstream(source).good())
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = KtDb3dSolid::cast(opened);
+    ASSERT_NE(solid, nullptr);
+    auto *history = new KtDbXrecord;
+    KtDbObjectId historyId;
+    ASSERT_EQ(db.addKtDbObject(historyId, history), Tavo::eOk);
+    history->setOwnerId(solidId);
+    (void)history->close();
+    solidHistoryImp(solid)->setHistoryId(historyId);
+    (void)solid->close();
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1018}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string name = pv3dSolidTempFile("pvSolidHistory", ".dwg");
+        ASSERT_FALSE(name.empty());
+        const std::wstring path = std::filesystem::path(name).wstring();
+        ASSERT_EQ(db.saveAs(path.c_str(), false, version), Tavo::eOk);
+        EXPECT_EQ(solidHistoryOf(solidId), historyId);
+        EXPECT_TRUE(solidHistoryExtDict(solidId).isNull());
+        KtDbDatabase reloaded(false, true);
+        const Tavo::ErrorStatus read = reloaded.readDwgFile(path.c_str());
+        if (read == Tavo::eOk)
+            (void)reloaded.closeInput(true);
+        std::remove(name.c_str());
+        ASSERT_EQ(read, Tavo::eOk);
+        const KtDbObjectId loaded = solidHistoryIdAt(reloaded, L"9C");
+        const KtDbObjectId loadedHistory = solidHistoryOf(loaded);
+        ASSERT_FALSE(loadedHistory.isNull());
+        EXPECT_EQ(loadedHistory.handle(), historyId.handle());
+        EXPECT_FALSE(loadedHistory.isErased());
+        const KtDbObjectId dictionary = solidHistoryExtDict(loaded);
+        EXPECT_TRUE(dictionary.isNull() || dictionary.isErased());
+    }
+}

@@ -7,8 +7,11 @@
 #include "KtDb3dSolidImp.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbCircle.h"
+#include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
+#include "KtDbFunctions.h"
 #include "KtDbLine.h"
 #include "KtDbRegion.h"
 #include "KtDbSpline.h"
@@ -140,8 +143,30 @@ public:
         return Tavo::eOk;
     }
 
+    bool isRegion(const TavoSpaBody *body) override { return isSolidBody(body); }
+
+    Tavo::ErrorStatus revolve(TavoSpaBody *&, const KtGePoint3d &, const KtGeVector3d &,
+                              bool &badAxis, int, double angle, double, double, double,
+                              int) override
+    {
+        lastAngle = angle;
+        badAxis = refuseAxis;
+        return refuseAxis ? Tavo::eGeneralModelingFailure : Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus sweepRegionAlongPath(TavoSpaBody *&, const TavoSpaBody *, int option,
+                                           int flags, double taperAngle) override
+    {
+        lastOption = option;
+        lastAngle = taperAngle;
+        return Tavo::eOk;
+    }
+
     std::set<TavoSpaEntity *> live;
     int made = 0;
+    int lastOption = -1;
+    double lastAngle = 0.0;
+    bool refuseAxis = false;
     int lastSides = 0;
     bool booleanWorks = false;
 };
@@ -414,4 +439,53 @@ TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolyli
     void *wire = nullptr;
     KtDbEntity *entity = nullptr;
     EXPECT_FALSE(ktdbValidatePathEnt(KtDbObjectId(), wire, entity));
+}
+
+TEST_F(KtDb3dSolidTest, RevolutionAndPathExtrusionPassTheirAnglesAsTheRulesSay)
+{
+    KtDbRegion region;
+    ASSERT_EQ(region.setBody(modeler.make()), Tavo::eOk);
+    const double twoPi = 6.283185307179586;
+
+    struct Case
+    {
+        double angle;
+        double passed;
+    };
+
+    for (const Case c : {Case{10.0, twoPi}, Case{-10.0, twoPi}, Case{-1.0, -1.0}}) {
+        SCOPED_TRACE(c.angle);
+        KtDb3dSolid solid;
+        EXPECT_EQ(solid.revolve(&region, KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, c.angle),
+                  Tavo::eOk);
+        EXPECT_EQ(modeler.lastAngle, c.passed);
+        EXPECT_FALSE(solid.isNull());
+    }
+    KtDb3dSolid solid;
+    EXPECT_EQ(solid.revolve(&region, KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 1e-6),
+              Tavo::eOutOfRange);
+    modeler.refuseAxis = true;
+    EXPECT_EQ(solid.revolve(&region, KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 1.0),
+              Tavo::eInvalidAxis);
+    EXPECT_TRUE(solid.isNull());
+
+    // A closed path takes no taper; an open one keeps it; near a right angle is refused.
+    const KtDbObjectId circleId =
+            append(new KtDbCircle(KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 1.0));
+    const KtDbObjectId lineId =
+            append(new KtDbLine(KtGePoint3d::kOrigin, KtGePoint3d(0.0, 0.0, 5.0)));
+    KtDbObject *circle = nullptr;
+    KtDbObject *line = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(circle, circleId, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(ktdbOpenKtDbObject(line, lineId, KtDb::kForRead), Tavo::eOk);
+    KtDb3dSolid swept;
+    EXPECT_EQ(swept.extrudeAlongPath(&region, KtDbCurve::cast(circle), 0.1), Tavo::eOk);
+    EXPECT_EQ(modeler.lastAngle, 0.0);
+    EXPECT_EQ(modeler.lastOption, 2);
+    EXPECT_EQ(swept.extrudeAlongPath(&region, KtDbCurve::cast(line), 0.1), Tavo::eOk);
+    EXPECT_EQ(modeler.lastAngle, 0.1);
+    EXPECT_EQ(swept.extrudeAlongPath(&region, KtDbCurve::cast(line), 1.5707963), Tavo::eOutOfRange);
+    EXPECT_EQ(swept.extrudeAlongPath(&region, KtDbCurve::cast(line), -2.0), Tavo::eOutOfRange);
+    (void)circle->close();
+    (void)line->close();
 }
