@@ -71,3 +71,20 @@ TEST_F(KtDb3dSolidNoModelerTest, CorpusSolidsArePlaceholdersThatKeepTheirModeler
         }
     });
 }
+
+TEST_F(KtDb3dSolidNoModelerTest, DwgSolidsArePlaceholdersToo)
+{
+    const std::string source =
+            pv3dSolidCorpusDir() + "/dwg/libredwg/test__test-data__example_2013.dwg";
+    if (!std::ifstream(source).good())
+        GTEST_SKIP() << "no corpus";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    ASSERT_EQ(db.closeInput(true), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(0x2E1)), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(KtDbUndeadEntity::cast(object), nullptr);
+    (void)object->close();
+}
