@@ -109,6 +109,7 @@
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbLinkedData.h"
 #include "KtDbLinkedTableData.h"
+#include "KtDbLoftedSurface.h"
 #include "KtDbLongTransWorkSetIteratorImp.h"
 #include "KtDbLongTransaction.h"
 #include "KtDbMInsertBlock.h"
@@ -151,6 +152,7 @@
 #include "KtDbRasterImage.h"
 #include "KtDbRasterImageDef.h"
 #include "KtDbRasterVariables.h"
+#include "KtDbRevolvedSurface.h"
 #include "KtDbXrefSymbolTable.h"
 #include "PvSpaModelerMgr.h"
 // Wipeouts.
@@ -171,6 +173,7 @@
 #include "KtDbSpline.h"
 #include "KtDbSplineCurvePE.h"
 #include "KtDbStubContainer.h"
+#include "KtDbSubDMesh.h"
 #include "KtDbSun.h"
 #include "KtDbSurface.h"
 #include "KtDbSweptSurface.h"
@@ -538,6 +541,11 @@ void dbAppRegisterDbClasses()
     KtDbBackground::rxInit();
     KtDbSkyBackground::rxInit();
     KtDbCamera::rxInit();
+    // The subdivision mesh.
+    KtDbSubDMesh::rxInit();
+    // The lofted and revolved surfaces.
+    KtDbLoftedSurface::rxInit();
+    KtDbRevolvedSurface::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -598,6 +606,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbRevolvedSurface::desc());
+    doomed.push_back(KtDbLoftedSurface::desc());
+    doomed.push_back(KtDbSubDMesh::desc());
     doomed.push_back(KtDbCamera::desc());
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
