@@ -6,13 +6,10 @@
 #include "KtDbDatabase.h"
 #include "KtDbDictionary.h"
 #include "KtDbDsRecords.h"
-#include "KtDbFunctions.h"
-#include "KtDbHandle.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLine.h"
 #include "KtDbObject.h"
 #include "KtDbSystemInternals.h"
-#include "KtDbUndeadEntity.h"
 #include "KtFontTable.h"
 #include "KtRxClass.h"
 #include "KtRxDictionary.h"
@@ -173,20 +170,7 @@ TEST(PvDatabaseAppDeathTest, XInitRegistersWhatNewAndReadDrawingsNeed)
                     const std::wstring wide = pvWiden(corpus);
                     if (db.dxfIn(wide.c_str()) != Tavo::eOk)
                         appTestExit(4);
-                    // Three records of modeler bodies; an entity that reads its body from the
-                    // modeler module takes its record out.
-                    std::size_t taken = 0;
-                    for (const wchar_t *handle : {L"2E1", L"176", L"37D"}) {
-                        KtDbObjectId id;
-                        KtDbObject *object = nullptr;
-                        if (db.getKtDbObjectId(id, false, KtDbHandle(handle)) == Tavo::eOk
-                            && ktdbOpenKtDbObject(object, id, KtDb::kForRead) == Tavo::eOk) {
-                            taken += KtDbUndeadEntity::cast(object) == nullptr;
-                            (void)object->close();
-                        }
-                    }
                     if (KtDbSystemInternals::getImpDatabase(&db)->dsRecords()->records().size()
-                                + taken
                         != 3)
                         appTestExit(5);
                 }
