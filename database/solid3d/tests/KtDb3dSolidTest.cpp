@@ -13,8 +13,11 @@
 #include "KtDbExtents.h"
 #include "KtDbFunctions.h"
 #include "KtDbLine.h"
+#include "KtDbLoftOptions.h"
 #include "KtDbRegion.h"
+#include "KtDbRevolveOptions.h"
 #include "KtDbSpline.h"
+#include "KtDbSweepOptions.h"
 #include "KtDbSweepPath.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
@@ -385,6 +388,25 @@ TEST_F(KtDb3dSolidTest, ExtrusionAndRevolutionRefuseWhatIsNoRegion)
               Tavo::eNotInDatabase);
     KtArray<KtDbEntity *> none;
     EXPECT_EQ(solid.loft(0, none, none, nullptr, nullptr, 0), Tavo::eInvalidInput);
+
+    // The entity form of a revolved solid checks its input and builds nothing yet; the other
+    // forms do nothing.
+    KtDbRevolveOptions revolve;
+    KtDbSweepOptions sweep;
+    KtDbLoftOptions loft;
+    const KtGePoint3d o = KtGePoint3d::kOrigin;
+    const KtGeVector3d z = KtGeVector3d::kZAxis;
+    EXPECT_EQ(solid.createRevolvedSolid(nullptr, o, z, 1.0, 0.0, revolve), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.createRevolvedSolid(&line, o, z, -1e-6, 0.0, revolve), Tavo::eOutOfRange);
+    EXPECT_EQ(solid.createRevolvedSolid(&line, o, z, 1.0, 0.0, revolve), Tavo::eNotImplementedYet);
+    const KtDbSubentId face(1, 1);
+    EXPECT_EQ(solid.createRevolvedSolid(&line, face, o, z, 1.0, 0.0, revolve),
+              Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.createSweptSolid(&line, &path, sweep), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.createExtrudedSolid(&line, z, sweep), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.createExtrudedSolid(&line, face, 2.0, sweep), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.createLoftedSolid(none, none, nullptr, loft), Tavo::eNotImplementedYet);
+    EXPECT_TRUE(solid.isNull());
 }
 
 TEST_F(KtDb3dSolidTest, TheSweepPathCheckTakesPlanarSplinesAndOpenSimple3dPolylines)
