@@ -3,6 +3,7 @@
 
 #include "KtDb3dSolid.h"
 
+#include "KtCmColor.h"
 #include "KtDb3dPolyline.h"
 #include "KtDb3dSolidImp.h"
 #include "KtDbBlockTable.h"
@@ -22,6 +23,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbText.h"
 #include "KtGeMatrix3d.h"
+#include "KtGePlane.h"
 #include "PvEntityTestSupport.h"
 #include "PvSpaModelerMgr.h"
 #include "TavoSpaModeler.h"
@@ -510,4 +512,57 @@ TEST_F(KtDb3dSolidTest, RevolutionAndPathExtrusionPassTheirAnglesAsTheRulesSay)
     EXPECT_EQ(swept.extrudeAlongPath(&region, KtDbCurve::cast(line), -2.0), Tavo::eOutOfRange);
     (void)circle->close();
     (void)line->close();
+}
+
+TEST_F(KtDb3dSolidTest, FaceEditingChecksItsInputBeforeTheModeler)
+{
+    KtDbSubentId face(1, 1);
+    KtDbSubentId edge(2, 1);
+    KtArray<KtDbSubentId *> none;
+    KtArray<KtDbSubentId *> faces;
+    faces.append(&face);
+    KtCmColor red;
+    red.setColorIndex(1);
+
+    // Without a body the editing operations have nothing to do.
+    KtDb3dSolid empty;
+    EXPECT_EQ(empty.extrudeFaces(faces, 1.0, 0.0), Tavo::eOk);
+    EXPECT_EQ(empty.cleanBody(), Tavo::eOk);
+    EXPECT_EQ(empty.offsetBody(-1.0), Tavo::eOk);
+    EXPECT_EQ(empty.removeFaces(none), Tavo::eOk);
+    EXPECT_EQ(empty.setSubentColor(face, red), Tavo::eOk);
+    KtDbEntity *copy = nullptr;
+    EXPECT_EQ(empty.copyFace(face, copy), Tavo::eInvalidInput);
+
+    KtDb3dSolid solid;
+    ASSERT_EQ(solid.createBox(1, 1, 1), Tavo::eOk);
+    EXPECT_EQ(solid.extrudeFaces(none, 1.0, 0.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.offsetBody(-1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.offsetFaces(faces, -1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.removeFaces(none), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.shellBody(none, 1.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.taperFaces(none, KtGePoint3d::kOrigin, KtGeVector3d::kZAxis, 0.1),
+              Tavo::eInvalidInput);
+    EXPECT_EQ(solid.transformFaces(none, KtGeMatrix3d::kIdentity), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.imprintEntity(nullptr), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.extrudeFacesAlongPath(faces, nullptr), Tavo::eInvalidInput);
+    // A face the body does not have is refused, and nothing changed.
+    const std::uint32_t changes = solid.numChanges();
+    EXPECT_EQ(solid.extrudeFaces(faces, 1.0, 0.0), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.setSubentColor(KtDbSubentId(3, 1), red), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.setSubentColor(face, red), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.numChanges(), changes);
+    // Copies need the right kind of id and one the body has.
+    copy = reinterpret_cast<KtDbEntity *>(&solid);
+    EXPECT_EQ(solid.copyEdge(face, copy), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.copyFace(edge, copy), Tavo::eInvalidInput);
+    EXPECT_EQ(solid.copyFace(face, copy), Tavo::eInvalidInput);
+    EXPECT_EQ(copy, nullptr);
+    // The rest of the unbuilt group.
+    KtCmColor color;
+    EXPECT_EQ(solid.getSubentColor(face, color), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.setSubentMaterial(face, KtDbObjectId()), Tavo::eNotImplementedYet);
+    EXPECT_EQ(solid.chamferEdges(none, face, 1.0, 1.0), Tavo::eNotImplementedYet);
+    KtDbRegion *section = nullptr;
+    EXPECT_EQ(solid.getSection(KtGePlane::kXYPlane, section), Tavo::eNotImplementedYet);
 }
