@@ -167,8 +167,21 @@ public:
         return Tavo::eOk;
     }
 
+    bool isEmptyBody(const TavoSpaBody *) override { return emptyResults; }
+
+    Tavo::ErrorStatus sliceBody(TavoSpaBody *, const KtGePoint3d &point,
+                                const KtGeVector3d &normal) override
+    {
+        slicedAt = point;
+        slicedAlong = normal;
+        return Tavo::eOk;
+    }
+
     std::set<TavoSpaEntity *> live;
     int made = 0;
+    bool emptyResults = false;
+    KtGePoint3d slicedAt;
+    KtGeVector3d slicedAlong;
     int lastOption = -1;
     double lastAngle = 0.0;
     bool refuseAxis = false;
@@ -565,4 +578,56 @@ TEST_F(KtDb3dSolidTest, FaceEditingChecksItsInputBeforeTheModeler)
     EXPECT_EQ(solid.chamferEdges(none, face, 1.0, 1.0), Tavo::eNotImplementedYet);
     KtDbRegion *section = nullptr;
     EXPECT_EQ(solid.getSection(KtGePlane::kXYPlane, section), Tavo::eNotImplementedYet);
+}
+
+TEST_F(KtDb3dSolidTest, InterferenceAndSlicesWorkOnTheBodies)
+{
+    KtDb3dSolid mine;
+    KtDb3dSolid other;
+    ASSERT_EQ(mine.createBox(1, 1, 1), Tavo::eOk);
+    ASSERT_EQ(other.createBox(1, 1, 1), Tavo::eOk);
+    void *mineBody = mine.body();
+    bool interferes = true;
+    KtDb3dSolid *common = nullptr;
+    // The intersection fails with the modeler's boolean: a failure, no new solid.
+    EXPECT_EQ(mine.checkInterference(&other, true, interferes, common),
+              Tavo::eGeneralModelingFailure);
+    EXPECT_FALSE(interferes);
+    modeler.booleanWorks = true;
+    modeler.emptyResults = true;
+    EXPECT_EQ(mine.checkInterference(&other, true, interferes, common), Tavo::eOk);
+    EXPECT_FALSE(interferes);
+    EXPECT_EQ(common, nullptr);
+    modeler.emptyResults = false;
+    EXPECT_EQ(mine.checkInterference(&other, false, interferes, common), Tavo::eOk);
+    EXPECT_TRUE(interferes);
+    EXPECT_EQ(common, nullptr);
+    EXPECT_EQ(mine.checkInterference(&other, true, interferes, common), Tavo::eOk);
+    ASSERT_NE(common, nullptr);
+    EXPECT_FALSE(common->isNull());
+    delete common;
+    // Neither solid changed, and no intersection body was left behind.
+    EXPECT_EQ(mine.body(), mineBody);
+    EXPECT_FALSE(other.isNull());
+    EXPECT_EQ(modeler.live.size(), 2u);
+
+    // A slice needs a drawing for its colours; it hands the plane's point and normal to the
+    // modeler and keeps the body.
+    const KtGePlane plane(KtGePoint3d(0, 0, 0.5), KtGeVector3d::kZAxis);
+    KtDb3dSolid *negative = nullptr;
+    EXPECT_EQ(mine.getSlice(plane, false, negative), Tavo::eNoDatabase);
+    auto *resident = new KtDb3dSolid;
+    ASSERT_EQ(resident->createBox(1, 1, 1), Tavo::eOk);
+    const KtDbObjectId id = append(resident);
+    KtDbObject *opened = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(opened, id, KtDb::kForWrite), Tavo::eOk);
+    auto *solid = KtDb3dSolid::cast(opened);
+    ASSERT_NE(solid, nullptr);
+    void *body = solid->body();
+    EXPECT_EQ(solid->getSlice(plane, false, negative), Tavo::eOk);
+    EXPECT_EQ(modeler.slicedAt, KtGePoint3d(0, 0, 0.5));
+    EXPECT_EQ(modeler.slicedAlong, KtGeVector3d::kZAxis);
+    EXPECT_EQ(solid->body(), body);
+    EXPECT_EQ(negative, nullptr);
+    (void)solid->close();
 }
