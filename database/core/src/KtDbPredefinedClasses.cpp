@@ -177,7 +177,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
         &KtDbShape::desc,
-        &KtDb3dSolid::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
         &KtDbLongTransaction::desc,

@@ -225,6 +225,7 @@ TEST(PvSpaModelerMgr, StartPreparesAPrivateTemporaryFile)
 TEST(PvSpaModelerMgr, CleanUpUnloadsTheModule)
 {
     // In a child process: the clean-up ends the manager of the whole process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
             {
                 if (!getSpaModelerMgr()->getTavoSpaModeler())
