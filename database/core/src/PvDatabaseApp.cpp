@@ -155,6 +155,9 @@
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
 #include "KtDbRegion.h"
+#include "KtDbSection.h"
+#include "KtDbSectionManager.h"
+#include "KtDbSectionSettings.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbScale.h"
 #include "KtDbSequenceEnd.h"
@@ -520,6 +523,10 @@ void dbAppRegisterDbClasses()
     KtDbBackground::rxInit();
     KtDbSkyBackground::rxInit();
     KtDbCamera::rxInit();
+    // Section objects, their settings and the drawing's section manager.
+    KtDbSection::rxInit();
+    KtDbSectionSettings::rxInit();
+    KtDbSectionManager::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -580,6 +587,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtRxEvent::desc());
     doomed.push_back(KtDbEntityReactor::desc());
     doomed.push_back(KtDbObjectReactor::desc());
+    doomed.push_back(KtDbSectionManager::desc());
+    doomed.push_back(KtDbSectionSettings::desc());
+    doomed.push_back(KtDbSection::desc());
     doomed.push_back(KtDbCamera::desc());
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
