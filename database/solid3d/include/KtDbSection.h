@@ -8,6 +8,7 @@
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"

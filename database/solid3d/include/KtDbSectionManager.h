@@ -3,6 +3,7 @@
 // The drawing's list of section objects.
 
 #include "KtDbObject.h"
+#include "KtRxClass.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
 

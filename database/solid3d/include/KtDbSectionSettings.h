@@ -7,6 +7,7 @@
 #include "KtDb.h"
 #include "KtDbObject.h"
 #include "KtDbObjectId.h"
+#include "KtRxClass.h"
 #include "KtString.h"
 #include "PvDatabaseExport.h"
 #include "TavoErrorStatus.h"
