@@ -26,7 +26,8 @@ public:
     explicit KtDbSectionManager(KtDbSystemInternals *);
     ~KtDbSectionManager() override;
 
-    /// eOk after the object base fields.
+    /// eOk after the object base fields; a list the record cannot give whole is dropped and the
+    /// flag set, so that the next DWG write rebuilds it.
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     /// Scans the drawing first when the flag asks for it; eOk after the object base fields.
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;

@@ -151,7 +151,12 @@ Tavo::ErrorStatus KtDbSectionManagerImp::dwgInFields(KtDbDwgFiler *filer)
     bool needsScan = false;
     (void)filer->readBool(&needsScan);
     m_needsScan = needsScan;
-    (void)KtDbId::readArray(filer, m_sections);
+    // A list the record cannot give whole is rebuilt from the drawing at the next write rather
+    // than written short.
+    if (KtDbId::readArray(filer, m_sections) != Tavo::eOk) {
+        m_sections.removeAll();
+        m_needsScan = true;
+    }
     return Tavo::eOk;
 }
 

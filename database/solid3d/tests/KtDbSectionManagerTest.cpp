@@ -198,3 +198,25 @@ TEST_F(KtDbSectionManagerTest, AHugeAnnouncedCountReservesLittle)
     ASSERT_EQ(plain->close(), Tavo::eOk);
     ASSERT_EQ(manager->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbSectionManagerTest, AListCutShortInDwgIsRebuiltAtTheNextWrite)
+{
+    const std::vector<KtDbObjectId> sections = drawSections();
+    KtDbSectionManager *source =
+            readManager("70\n0\n90\n1\n330\n" + managerHandle(sections[2]) + "\n");
+    PvSectionDwgFiler copy;
+    ASSERT_EQ(source->dwgOutFields(&copy), Tavo::eOk);
+    ASSERT_EQ(source->close(), Tavo::eOk);
+    // The count says a million ids, the record holds one.
+    for (PvSectionItem &item : copy.items)
+        if (item.kind == 'i' && item.number == 1)
+            item.number = 1000000;
+    KtDbSectionManager *manager = newManager();
+    EXPECT_EQ(manager->dwgInFields(&copy), Tavo::eOk);
+    EXPECT_TRUE(managerImp(*manager).needsScan());
+    EXPECT_EQ(managerImp(*manager).sections().length(), 0);
+    PvSectionDwgFiler file(KtDb::kFileFiler);
+    ASSERT_EQ(manager->dwgOutFields(&file), Tavo::eOk);
+    EXPECT_EQ(managerDwgTail(file).ids, sections);
+    ASSERT_EQ(manager->close(), Tavo::eOk);
+}
