@@ -213,4 +213,28 @@ TEST_F(KtDbSectionCorpusTest, TheLiveSectionDrawingComesBackEqualFromDxfAndDwg)
         EXPECT_EQ(liveSectionDigest(read), digest);
         m_host.setWorkingDatabase(&source);
     }
+    // Older files carry the three objects too, and leave the drawing as it was. DXF starts with
+    // 2000.
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1014, KtDb::kDwgAC1015, KtDb::kDwgAC1018,
+                                               KtDb::kDwgAC1021, KtDb::kDwgAC1024}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string older = temp.path("older" + std::to_string(version));
+        const bool dxfToo = version >= KtDb::kDwgAC1015;
+        ASSERT_EQ(source.saveAs(pvWiden(older + ".dwg").c_str(), false, version), Tavo::eOk);
+        if (dxfToo)
+            ASSERT_EQ(source.dxfOut(pvWiden(older + ".dxf").c_str(), 16, version), Tavo::eOk);
+        EXPECT_EQ(liveSectionDigest(source), digest);
+        for (const bool fromDwg : {true, false}) {
+            if (!fromDwg && !dxfToo)
+                continue;
+            KtDbDatabase read(false, true);
+            if (fromDwg)
+                ASSERT_EQ(pvDwgReadAndClose(read, older + ".dwg").read, Tavo::eOk);
+            else
+                ASSERT_EQ(read.dxfIn(pvWiden(older + ".dxf").c_str()), Tavo::eOk);
+            m_host.setWorkingDatabase(&read);
+            EXPECT_EQ(liveSectionDigest(read), digest) << (fromDwg ? "DWG" : "DXF");
+            m_host.setWorkingDatabase(&source);
+        }
+    }
 }
