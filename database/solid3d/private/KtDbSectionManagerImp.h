@@ -25,6 +25,7 @@ public:
     /// The scan: only while the flag asks for it, which it clears. The list is rebuilt from the
     /// section objects of every block of the drawing (erased blocks and entities left out); a
     /// manager outside a database, or one whose block table does not open, keeps an empty list.
+    /// An entity that cannot be opened for read leaves the flag set for the next scan.
     void initialize();
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;

@@ -102,6 +102,7 @@ void KtDbSectionManagerImp::initialize()
     KtDbBlockTable *blocks = nullptr;
     if (db->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
         return;
+    bool missed = false;
     KtDbBlockTableIterator *records = nullptr;
     if (blocks->newIterator(records, true, true) == Tavo::eOk && records) {
         for (; !records->done(); records->step(true, true)) {
@@ -112,8 +113,13 @@ void KtDbSectionManagerImp::initialize()
             if (record->newIterator(entities, true, true) == Tavo::eOk && entities) {
                 for (; !entities->done(); entities->step(true, true)) {
                     KtDbEntity *entity = nullptr;
-                    if (entities->getEntity(entity, KtDb::kForRead, false) != Tavo::eOk || !entity)
+                    if (entities->getEntity(entity, KtDb::kForRead, false) != Tavo::eOk
+                        || !entity) {
+                        // An entity that does not open now (open for write elsewhere) may be
+                        // a section: the list stays asked for.
+                        missed = true;
                         continue;
+                    }
                     if (KtDbSection::cast(entity))
                         m_sections.append(entity->objectId());
                     (void)entity->close();
@@ -125,6 +131,8 @@ void KtDbSectionManagerImp::initialize()
     }
     delete records;
     (void)blocks->close();
+    if (missed)
+        m_needsScan = true;
 }
 
 // ---- DWG ----------------------------------------------------------------------------------------

@@ -220,3 +220,24 @@ TEST_F(KtDbSectionManagerTest, AListCutShortInDwgIsRebuiltAtTheNextWrite)
     EXPECT_EQ(managerDwgTail(file).ids, sections);
     ASSERT_EQ(manager->close(), Tavo::eOk);
 }
+
+TEST_F(KtDbSectionManagerTest, ASectionOpenElsewhereKeepsTheScanAskedFor)
+{
+    const std::vector<KtDbObjectId> sections = drawSections();
+    KtDbSectionManager *manager = newManager();
+    KtDbObject *editing = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(editing, sections[1], KtDb::kForWrite), Tavo::eOk);
+    PvSectionDwgFiler first(KtDb::kFileFiler);
+    ASSERT_EQ(manager->dwgOutFields(&first), Tavo::eOk);
+    const ManagerDwg partial = managerDwgTail(first);
+    ASSERT_EQ(editing->close(), Tavo::eOk);
+    // The section open for write does not open for read: it is missing from this list.
+    EXPECT_TRUE(partial.needsScan);
+    EXPECT_EQ(partial.count, 3);
+    PvSectionDwgFiler second(KtDb::kFileFiler);
+    ASSERT_EQ(manager->dwgOutFields(&second), Tavo::eOk);
+    const ManagerDwg whole = managerDwgTail(second);
+    EXPECT_FALSE(whole.needsScan);
+    EXPECT_EQ(whole.ids, sections);
+    ASSERT_EQ(manager->close(), Tavo::eOk);
+}
