@@ -5,13 +5,16 @@
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbDictionary.h"
 #include "KtDbHandle.h"
 #include "KtDbLine.h"
 #include "KtDbSection.h"
 #include "KtDbSectionManagerImp.h"
 #include "KtDbSystemInternals.h"
+#include "PvDwgTestSupport.h"
 #include "PvEntityHostedTest.h"
 #include "PvSectionTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +243,38 @@ TEST_F(KtDbSectionManagerTest, ASectionOpenElsewhereKeepsTheScanAskedFor)
     EXPECT_FALSE(whole.needsScan);
     EXPECT_EQ(whole.ids, sections);
     ASSERT_EQ(manager->close(), Tavo::eOk);
+}
+
+TEST_F(KtDbSectionManagerTest, ADrawingSavedToDwgCarriesTheSectionsTheScanFound)
+{
+    const std::vector<KtDbObjectId> sections = drawSections();
+    KtDbDictionary *named = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(named, KtDb::kForWrite), Tavo::eOk);
+    KtDbObjectId managerId;
+    auto *manager = new KtDbSectionManager;
+    ASSERT_EQ(named->setAt(L"ACAD_SECTION_MANAGER", manager, managerId), Tavo::eOk);
+    ASSERT_EQ(manager->close(), Tavo::eOk);
+    ASSERT_EQ(named->close(), Tavo::eOk);
+    PvTempDir temp("pvsectionmanager");
+    ASSERT_TRUE(temp.isValid());
+    std::vector<std::string> handles;
+    for (const KtDbObjectId &id : sections)
+        handles.push_back(managerHandle(id));
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        const std::string path = temp.path("saved" + std::to_string(save) + ".dwg");
+        ASSERT_EQ(db->saveAs(pvWiden(path).c_str(), false, KtDb::kDwgAC1027), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(pvDwgReadAndClose(read, path).read, Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, read.getSectionManager(), KtDb::kForRead), Tavo::eOk);
+        const KtDbSectionManager *back = KtDbSectionManager::cast(object);
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(managerImp(*back).needsScan());
+        std::vector<std::string> readHandles;
+        for (int i = 0; i < managerImp(*back).sections().length(); ++i)
+            readHandles.push_back(managerHandle(managerImp(*back).sections()[i]));
+        EXPECT_EQ(readHandles, handles);
+        (void)object->close();
+    }
 }
