@@ -164,6 +164,9 @@
 #include "KtDbRegion.h"
 #include "KtDbRotatedDimension.h"
 #include "KtDbScale.h"
+#include "KtDbSection.h"
+#include "KtDbSectionManager.h"
+#include "KtDbSectionSettings.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbShape.h"
 #include "KtDbSolid.h"
@@ -546,6 +549,10 @@ void dbAppRegisterDbClasses()
     // The lofted and revolved surfaces.
     KtDbLoftedSurface::rxInit();
     KtDbRevolvedSurface::rxInit();
+    // Section objects, their settings and the drawing's section manager.
+    KtDbSection::rxInit();
+    KtDbSectionSettings::rxInit();
+    KtDbSectionManager::rxInit();
     KtDbObjectReactor::rxInit();
     KtDbEntityReactor::rxInit();
     KtRxEvent::rxInit();
@@ -609,6 +616,9 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbRevolvedSurface::desc());
     doomed.push_back(KtDbLoftedSurface::desc());
     doomed.push_back(KtDbSubDMesh::desc());
+    doomed.push_back(KtDbSectionManager::desc());
+    doomed.push_back(KtDbSectionSettings::desc());
+    doomed.push_back(KtDbSection::desc());
     doomed.push_back(KtDbCamera::desc());
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
