@@ -297,3 +297,25 @@ TEST(PvSpaModelerMgr, SubEntityIdsThroughTheManager)
     EXPECT_EQ(spaAcisGetSubEntIdFromEntity(nullptr, face->handle()), KtDbSubentId());
     EXPECT_EQ(spaAcisGetSubEntIdFromEntity(&tables, nullptr), KtDbSubentId());
 }
+
+TEST(PvSpaModelerMgr, AnEntityFreesItsBodyAfterTheLastUserLeft)
+{
+    pvEntityStartRuntime();
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    const int users = getSpaModelerMgr()->count();
+    {
+        KtDbBody holder;
+        ASSERT_EQ(holder.setBody(mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n")),
+                  Tavo::eOk);
+        while (ktdbModelerEnd() > 0) {
+        }
+        // The module stays: the body is freed through it when the entity goes.
+        EXPECT_TRUE(ktdbIsModelerStarted());
+        EXPECT_EQ(getSpaModelerMgr()->getTavoSpaModeler(), modeler);
+    }
+    EXPECT_TRUE(ktdbIsModelerStarted());
+    for (int i = 0; i < users; ++i)
+        (void)ktdbModelerStart();
+    EXPECT_EQ(getSpaModelerMgr()->count(), users);
+}

@@ -279,7 +279,13 @@ TEST_F(PvSpaStandIn, ReadDataHasNoGeometry)
     TavoSpaEntityList edges;
     EXPECT_EQ(m_modeler->getFaceEdgeList(body, edges), Tavo::eOk);
     EXPECT_EQ(m_modeler->getWireEdgeList(body, edges), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getFaceList(body, edges, 0), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getEdgeList(body, edges, 0), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getVertexList(body, edges, 0), Tavo::eOk);
     EXPECT_TRUE(edges.isEmpty());
+    std::vector<KtGePoint3d> grips;
+    EXPECT_EQ(m_modeler->getGripPoints(body, grips), Tavo::eOk);
+    EXPECT_TRUE(grips.empty());
     EXPECT_EQ(m_modeler->getFirstLump(body), nullptr);
     int u = 0, v = 0;
     EXPECT_FALSE(m_modeler->getFaceIsolineCounts(nullptr, 4, u, v));

@@ -27,11 +27,22 @@
 
 namespace {
 
-/// The stand-in entities alive: a pointer the stand-in did not make is never touched.
+/// The stand-in entities alive: a pointer the stand-in did not make is never touched. The set
+/// outlives every static object of the process, for entities that go at the process's end; it
+/// goes when the module is unloaded.
+std::unordered_set<const void *> *g_standInLive = nullptr;
+
 std::unordered_set<const void *> &standInLive()
 {
-    static std::unordered_set<const void *> live;
-    return live;
+    if (!g_standInLive)
+        g_standInLive = new std::unordered_set<const void *>;
+    return *g_standInLive;
+}
+
+__attribute__((destructor)) void standInFreeLive()
+{
+    delete g_standInLive;
+    g_standInLive = nullptr;
 }
 
 constexpr double kStandInTolerance = 1e-6;
@@ -285,8 +296,8 @@ void PvSpaStandInModeler::deleteEntity(TavoSpaEntity *entity)
 Tavo::ErrorStatus PvSpaStandInModeler::getGripPoints(const TavoSpaBody *body,
                                                      std::vector<KtGePoint3d> &points)
 {
-    // A body of bytes has no geometry the stand-in knows.
-    return Tavo::eGeneralModelingFailure;
+    // A body of bytes has no geometry the stand-in knows: no grips, and no error either.
+    return PvSpaStandInEntity::from(body) ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getExtents(const TavoSpaBody *body, KtGeExtents3d &extents)
@@ -504,6 +515,36 @@ void PvSpaStandInModeler::setDeleteBulletins(bool on)
 bool PvSpaStandInModeler::getDeleteBulletins()
 {
     return m_deleteBulletins;
+}
+
+// The topology lists of read data are empty: the stand-in knows no faces, edges or vertices in
+// it. A builder's body is its own one edge.
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeFaces(const TavoSpaEdge *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgesOfFace(const TavoSpaFace *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getVertexList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeList(const TavoSpaBody *body,
+                                                   TavoSpaEntityList &edges, int)
+{
+    if (PvSpaStandInEntity *e = standInPoints(body))
+        edges.append(e->handle());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getFaceList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getFaceEdgeList(const TavoSpaBody *body,
