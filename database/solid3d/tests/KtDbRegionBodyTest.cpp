@@ -3,6 +3,7 @@
 // revision GUID text.
 
 #include "KtDbBody.h"
+#include "KtDbExtents.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
 #include "KtDbModelerGeometryImp.h"
@@ -14,6 +15,8 @@
 #include "KtRevisionGuid.h"
 #include "PvEntityHostedTest.h"
 #include "PvException.h"
+#include "PvGiRecordingWorldDraw.h"
+#include "PvModelerWires.h"
 #include "PvWiresFakeModeler.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +395,58 @@ TEST(KtRevisionGuidText, FormatsAndParsesExactlyTheFixedForm)
         EXPECT_THROW(kept = text, PvErrorStatus) << std::wstring(text).size();
         EXPECT_EQ(kept, guid);
     }
+}
+
+// A module that measures nothing and knows no face (as the stand-in keeps bodies as the bytes
+// read): the wires filed with the body are drawn as they are and give the extents.
+TEST_F(KtDbRegionBodyTest, FiledWiresAreDrawnAndMeasuredWhenTheModelerGivesNothing)
+{
+    Scope scope;
+    KtDbRegion region;
+    ASSERT_EQ(region.setBody(scope.modeler.regionBody()->handle()), Tavo::eOk);
+    auto *imp = static_cast<KtDbModelerGeometryImp *>(KtDbSystemInternals::getImpObject(&region));
+    KtDbExtents extents;
+    EXPECT_EQ(region.getGeomExtents(extents), Tavo::eGeneralModelingFailure);
+
+    auto *wire = new wrWire;
+    const KtGePoint3d points[3] = {KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0),
+                                   KtGePoint3d(0, 5, 3)};
+    wire->polyline(3, points);
+    imp->isolineWires().appendWire(wire);
+    imp->isolineWires().setPresent(true);
+
+    ASSERT_EQ(region.getGeomExtents(extents), Tavo::eOk);
+    EXPECT_EQ(extents.minPoint(), KtGePoint3d(0, 2, 0));
+    EXPECT_EQ(extents.maxPoint(), KtGePoint3d(4, 6, 3));
+
+    PvGiRecordingWorldDraw draw(db.get());
+    (void)region.worldDraw(&draw);
+    ASSERT_EQ(draw.polylines.size(), 1u);
+    EXPECT_EQ(draw.polylines[0].points.size(), 3u);
+    // Drawn again, the wires are still there.
+    (void)region.worldDraw(&draw);
+    EXPECT_EQ(draw.polylines.size(), 2u);
+    EXPECT_EQ(imp->isolineWires().length(), 1);
+}
+
+TEST_F(KtDbRegionBodyTest, CopiesTakeACopyOfTheBodyAndTransformsFailWithoutChange)
+{
+    Scope scope;
+    KtDbRegion region;
+    ASSERT_EQ(region.setBody(scope.modeler.regionBody()->handle()), Tavo::eOk);
+    void *body = region.body();
+    KtRxObject *copied = region.clone();
+    ASSERT_NE(copied, nullptr);
+    const KtDbRegion *copy = KtDbRegion::cast(copied);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->body(), nullptr);
+    EXPECT_NE(copy->body(), body);
+    delete copied;
+
+    // The module cannot transform: the answer is its failure and the body stays.
+    EXPECT_EQ(region.transformBy(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))),
+              Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(region.body(), body);
 }
 
 } // namespace
