@@ -419,8 +419,11 @@ TEST_F(KtDbRegionBodyTest, FiledWiresAreDrawnAndMeasuredWhenTheModelerGivesNothi
     EXPECT_EQ(extents.minPoint(), KtGePoint3d(0, 2, 0));
     EXPECT_EQ(extents.maxPoint(), KtGePoint3d(4, 6, 3));
 
+    // A drawing's FACETRES of 0 is raised to 0.5 the first time such an entity is drawn.
+    ASSERT_EQ(db->setFacetres(0.0), Tavo::eOk);
     PvGiRecordingWorldDraw draw(db.get());
     (void)region.worldDraw(&draw);
+    EXPECT_EQ(db->facetres(), 0.5);
     ASSERT_EQ(draw.polylines.size(), 1u);
     EXPECT_EQ(draw.polylines[0].points.size(), 3u);
     // Drawn again, the wires are still there.
