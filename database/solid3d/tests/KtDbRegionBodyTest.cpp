@@ -115,6 +115,30 @@ public:
     }
 
     TavoSpaBody *faceBody = nullptr;
+
+    bool isStraightEdge(const TavoSpaEdge *edge) override
+    {
+        return pvWiresFake(edge)->shape == PvWiresFakeEntity::kLine;
+    }
+
+    Tavo::ErrorStatus getEdgeEndPoints(const TavoSpaEdge *edge, KtGePoint3d &start,
+                                       KtGePoint3d &end) override
+    {
+        return getLineEdgeData(edge, start, end);
+    }
+
+    /// The foot of the point on the edge's line, kept within the edge.
+    Tavo::ErrorStatus getClosestPointOnEdge(const TavoSpaEdge *edge, const KtGePoint3d &point,
+                                            KtGePoint3d &closest) override
+    {
+        const KtGePoint3d a = pvWiresFake(edge)->points.at(0);
+        const KtGePoint3d b = pvWiresFake(edge)->points.at(1);
+        const KtGeVector3d along = b - a;
+        double t = along.dotProduct(point - a) / along.dotProduct(along);
+        t = std::max(0.0, std::min(1.0, t));
+        closest = a + along * t;
+        return Tavo::eOk;
+    }
 };
 
 class KtDbRegionBodyTest : public PvEntityHostedTest
@@ -450,6 +474,40 @@ TEST_F(KtDbRegionBodyTest, CopiesTakeACopyOfTheBodyAndTransformsFailWithoutChang
     EXPECT_EQ(region.transformBy(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))),
               Tavo::eGeneralModelingFailure);
     EXPECT_EQ(region.body(), body);
+}
+
+TEST_F(KtDbRegionBodyTest, StraightEdgesSnapToTheirEndsMiddleAndNearPoint)
+{
+    Scope scope;
+    GeomFakeModeler &fake = scope.modeler;
+    PvWiresFakeEntity *edge =
+            fake.edge(PvWiresFakeEntity::kLine, {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0)});
+    fake.allEdges = {edge};
+    KtDbBody entity;
+    ASSERT_EQ(entity.setBody(fake.regionBody()->handle()), Tavo::eOk);
+    const KtGeMatrix3d view;
+
+    struct Case
+    {
+        KtDb::OsnapMode mode;
+        KtGePoint3d pick;
+        std::vector<KtGePoint3d> expected;
+    };
+
+    const Case cases[] = {
+            {KtDb::kOsModeEnd, KtGePoint3d(1, 1, 0), {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0)}},
+            {KtDb::kOsModeMid, KtGePoint3d(1, 1, 0), {KtGePoint3d(2, 0, 0)}},
+            {KtDb::kOsModeNear, KtGePoint3d(3, 2, 5), {KtGePoint3d(3, 0, 0)}},
+            // Beyond the end: the end itself.
+            {KtDb::kOsModeNear, KtGePoint3d(9, 2, 0), {KtGePoint3d(4, 0, 0)}},
+    };
+    for (const Case &c : cases) {
+        KtArray<KtGePoint3d> points;
+        EXPECT_EQ(entity.getOsnapPoints(c.mode, 1, c.pick, KtGePoint3d(), view, points), Tavo::eOk);
+        ASSERT_EQ(points.length(), static_cast<int>(c.expected.size())) << int(c.mode);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(points[static_cast<int>(i)].isEqualTo(c.expected[i])) << int(c.mode);
+    }
 }
 
 } // namespace
