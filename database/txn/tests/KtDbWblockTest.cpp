@@ -31,6 +31,7 @@
 #include "PvDbTxnTestSupport.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvSpaModelerMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -503,32 +504,35 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
     // The drawing's model space holds 9 DIMENSION and an arc length dimension, each read as its
     // kind, a light, a table, a tolerance frame, a multileader, and 3 entities of kinds this
-    // loader does not build as proxy entities.
-    const std::map<std::wstring, int> expected = {{L"LINE", 8},
-                                                  {L"ARC", 2},
-                                                  {L"LWPOLYLINE", 11},
-                                                  {L"TEXT", 2},
-                                                  {L"INSERT", 10},
-                                                  {L"ELLIPSE", 1},
-                                                  {L"POINT", 1},
-                                                  {L"RAY", 1},
-                                                  {L"SOLID", 1},
-                                                  {L"SPLINE", 2},
-                                                  {L"XLINE", 1},
-                                                  {L"3DFACE", 2},
-                                                  {L"MTEXT", 1},
-                                                  {L"HATCH", 1},
-                                                  {L"WIPEOUT", 2},
-                                                  {L"MLINE", 1},
-                                                  {L"ATTDEF", 2},
-                                                  {L"POLYLINE", 2},
-                                                  {L"DIMENSION", 9},
-                                                  {L"ARC_DIMENSION", 1},
-                                                  {L"LIGHT", 1},
-                                                  {L"ACAD_TABLE", 1},
-                                                  {L"TOLERANCE", 1},
-                                                  {L"MULTILEADER", 1},
-                                                  {L"ACAD_PROXY_ENTITY", 3}};
+    // loader does not build as proxy entities; with the modeler module two of them are regions.
+    const bool regions = getSpaModelerMgr()->getTavoSpaModeler() != nullptr;
+    std::map<std::wstring, int> expected = {{L"LINE", 8},
+                                            {L"ARC", 2},
+                                            {L"LWPOLYLINE", 11},
+                                            {L"TEXT", 2},
+                                            {L"INSERT", 10},
+                                            {L"ELLIPSE", 1},
+                                            {L"POINT", 1},
+                                            {L"RAY", 1},
+                                            {L"SOLID", 1},
+                                            {L"SPLINE", 2},
+                                            {L"XLINE", 1},
+                                            {L"3DFACE", 2},
+                                            {L"MTEXT", 1},
+                                            {L"HATCH", 1},
+                                            {L"WIPEOUT", 2},
+                                            {L"MLINE", 1},
+                                            {L"ATTDEF", 2},
+                                            {L"POLYLINE", 2},
+                                            {L"DIMENSION", 9},
+                                            {L"ARC_DIMENSION", 1},
+                                            {L"LIGHT", 1},
+                                            {L"ACAD_TABLE", 1},
+                                            {L"TOLERANCE", 1},
+                                            {L"MULTILEADER", 1},
+                                            {L"ACAD_PROXY_ENTITY", regions ? 1 : 3}};
+    if (regions)
+        expected[L"REGION"] = 2;
     EXPECT_EQ(sourceCounts, expected);
     // Its references carry their attributes through the copy and both files.
     const std::multiset<std::wstring> sourceAttributes = wblockModelSpaceAttributes(&source);
