@@ -1,7 +1,6 @@
 // The data-storage section: records written and read back in place and in pages, the segment
 // layout, the fixed schemas, damaged images, and the ACDSDATA section of DXF files.
 #include "KtDbDatabaseDsDataInfo.h"
-#include "PvSpaModelerMgr.h"
 
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -26,6 +25,7 @@
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvProxyFlatFiler.h"
+#include "PvSpaModelerMgr.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
