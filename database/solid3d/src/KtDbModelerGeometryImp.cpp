@@ -501,8 +501,11 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::transformBy(const KtGeMatrix3d &xform)
 {
     // The partial undo record names the first modeler class the entity is a kind of.
     const KtRxClass *undoClass = facade()->isA();
-    for (KtRxClass *cls : {KtDbRegion::desc(), KtDb3dSolid::desc(), KtDbBody::desc()}) {
-        if (ktrxIsKindOf(facade(), cls)) {
+    for (const KtRxClass *cls : {static_cast<const KtRxClass *>(KtDbRegion::desc()),
+                                 static_cast<const KtRxClass *>(KtDb3dSolid::desc()),
+                                 static_cast<const KtRxClass *>(KtDbBody::desc()),
+                                 static_cast<const KtRxClass *>(ktrxFindClass(L"AcDbSurface"))}) {
+        if (cls && ktrxIsKindOf(facade(), cls)) {
             undoClass = cls;
             break;
         }
@@ -549,7 +552,8 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::applyPartialUndo(KtDbDwgFiler *undoFil
                                                            KtRxClass *classObj)
 {
     const bool ours = classObj == KtDbRegion::desc() || classObj == KtDb3dSolid::desc()
-                      || classObj == KtDbBody::desc() || classObj == facade()->isA();
+                      || classObj == KtDbBody::desc() || classObj == facade()->isA()
+                      || (classObj && classObj == ktrxFindClass(L"AcDbSurface"));
     if (!ours)
         return KtDbEntityImp::applyPartialUndo(undoFiler, classObj);
     if (!undoFiler)

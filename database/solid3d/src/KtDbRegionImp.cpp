@@ -295,8 +295,11 @@ Tavo::ErrorStatus KtDbRegionImp::booleanOper(KtDb::BoolOperType operation, KtDbR
     KtDbRegionImp *other = regionImpOf(otherRegion);
     if (!other)
         return Tavo::eInvalidInput;
-    (void)assertWriteEnabled(true, true);
-    (void)other->assertWriteEnabled(true, true);
+    Tavo::ErrorStatus open = assertWriteEnabled(true, true);
+    if (open == Tavo::eOk && other != this)
+        open = other->assertWriteEnabled(true, true);
+    if (open != Tavo::eOk)
+        return open;
     TavoSpaModeler *module = modeler();
     if (!module)
         return Tavo::eInvalidInput;

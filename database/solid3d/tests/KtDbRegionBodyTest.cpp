@@ -3,6 +3,7 @@
 // revision GUID text.
 
 #include "KtDbBody.h"
+#include "KtDbExtents.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbLine.h"
 #include "KtDbModelerGeometryImp.h"
@@ -14,6 +15,8 @@
 #include "KtRevisionGuid.h"
 #include "PvEntityHostedTest.h"
 #include "PvException.h"
+#include "PvGiRecordingWorldDraw.h"
+#include "PvModelerWires.h"
 #include "PvWiresFakeModeler.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +115,30 @@ public:
     }
 
     TavoSpaBody *faceBody = nullptr;
+
+    bool isStraightEdge(const TavoSpaEdge *edge) override
+    {
+        return pvWiresFake(edge)->shape == PvWiresFakeEntity::kLine;
+    }
+
+    Tavo::ErrorStatus getEdgeEndPoints(const TavoSpaEdge *edge, KtGePoint3d &start,
+                                       KtGePoint3d &end) override
+    {
+        return getLineEdgeData(edge, start, end);
+    }
+
+    /// The foot of the point on the edge's line, kept within the edge.
+    Tavo::ErrorStatus getClosestPointOnEdge(const TavoSpaEdge *edge, const KtGePoint3d &point,
+                                            KtGePoint3d &closest) override
+    {
+        const KtGePoint3d a = pvWiresFake(edge)->points.at(0);
+        const KtGePoint3d b = pvWiresFake(edge)->points.at(1);
+        const KtGeVector3d along = b - a;
+        double t = along.dotProduct(point - a) / along.dotProduct(along);
+        t = std::max(0.0, std::min(1.0, t));
+        closest = a + along * t;
+        return Tavo::eOk;
+    }
 };
 
 class KtDbRegionBodyTest : public PvEntityHostedTest
@@ -391,6 +418,95 @@ TEST(KtRevisionGuidText, FormatsAndParsesExactlyTheFixedForm)
         KtRevisionGuid kept = guid;
         EXPECT_THROW(kept = text, PvErrorStatus) << std::wstring(text).size();
         EXPECT_EQ(kept, guid);
+    }
+}
+
+// A module that measures nothing and knows no face (as the stand-in keeps bodies as the bytes
+// read): the wires filed with the body are drawn as they are and give the extents.
+TEST_F(KtDbRegionBodyTest, FiledWiresAreDrawnAndMeasuredWhenTheModelerGivesNothing)
+{
+    Scope scope;
+    KtDbRegion region;
+    ASSERT_EQ(region.setBody(scope.modeler.regionBody()->handle()), Tavo::eOk);
+    auto *imp = static_cast<KtDbModelerGeometryImp *>(KtDbSystemInternals::getImpObject(&region));
+    KtDbExtents extents;
+    EXPECT_EQ(region.getGeomExtents(extents), Tavo::eGeneralModelingFailure);
+
+    auto *wire = new wrWire;
+    const KtGePoint3d points[3] = {KtGePoint3d(1, 2, 0), KtGePoint3d(4, 6, 0),
+                                   KtGePoint3d(0, 5, 3)};
+    wire->polyline(3, points);
+    imp->isolineWires().appendWire(wire);
+    imp->isolineWires().setPresent(true);
+
+    ASSERT_EQ(region.getGeomExtents(extents), Tavo::eOk);
+    EXPECT_EQ(extents.minPoint(), KtGePoint3d(0, 2, 0));
+    EXPECT_EQ(extents.maxPoint(), KtGePoint3d(4, 6, 3));
+
+    // A drawing's FACETRES of 0 is raised to 0.5 the first time such an entity is drawn.
+    ASSERT_EQ(db->setFacetres(0.0), Tavo::eOk);
+    PvGiRecordingWorldDraw draw(db.get());
+    (void)region.worldDraw(&draw);
+    EXPECT_EQ(db->facetres(), 0.5);
+    ASSERT_EQ(draw.polylines.size(), 1u);
+    EXPECT_EQ(draw.polylines[0].points.size(), 3u);
+    // Drawn again, the wires are still there.
+    (void)region.worldDraw(&draw);
+    EXPECT_EQ(draw.polylines.size(), 2u);
+    EXPECT_EQ(imp->isolineWires().length(), 1);
+}
+
+TEST_F(KtDbRegionBodyTest, CopiesTakeACopyOfTheBodyAndTransformsFailWithoutChange)
+{
+    Scope scope;
+    KtDbRegion region;
+    ASSERT_EQ(region.setBody(scope.modeler.regionBody()->handle()), Tavo::eOk);
+    void *body = region.body();
+    KtRxObject *copied = region.clone();
+    ASSERT_NE(copied, nullptr);
+    const KtDbRegion *copy = KtDbRegion::cast(copied);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->body(), nullptr);
+    EXPECT_NE(copy->body(), body);
+    delete copied;
+
+    // The module cannot transform: the answer is its failure and the body stays.
+    EXPECT_EQ(region.transformBy(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0))),
+              Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(region.body(), body);
+}
+
+TEST_F(KtDbRegionBodyTest, StraightEdgesSnapToTheirEndsMiddleAndNearPoint)
+{
+    Scope scope;
+    GeomFakeModeler &fake = scope.modeler;
+    PvWiresFakeEntity *edge =
+            fake.edge(PvWiresFakeEntity::kLine, {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0)});
+    fake.allEdges = {edge};
+    KtDbBody entity;
+    ASSERT_EQ(entity.setBody(fake.regionBody()->handle()), Tavo::eOk);
+    const KtGeMatrix3d view;
+
+    struct Case
+    {
+        KtDb::OsnapMode mode;
+        KtGePoint3d pick;
+        std::vector<KtGePoint3d> expected;
+    };
+
+    const Case cases[] = {
+            {KtDb::kOsModeEnd, KtGePoint3d(1, 1, 0), {KtGePoint3d(0, 0, 0), KtGePoint3d(4, 0, 0)}},
+            {KtDb::kOsModeMid, KtGePoint3d(1, 1, 0), {KtGePoint3d(2, 0, 0)}},
+            {KtDb::kOsModeNear, KtGePoint3d(3, 2, 5), {KtGePoint3d(3, 0, 0)}},
+            // Beyond the end: the end itself.
+            {KtDb::kOsModeNear, KtGePoint3d(9, 2, 0), {KtGePoint3d(4, 0, 0)}},
+    };
+    for (const Case &c : cases) {
+        KtArray<KtGePoint3d> points;
+        EXPECT_EQ(entity.getOsnapPoints(c.mode, 1, c.pick, KtGePoint3d(), view, points), Tavo::eOk);
+        ASSERT_EQ(points.length(), static_cast<int>(c.expected.size())) << int(c.mode);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_TRUE(points[static_cast<int>(i)].isEqualTo(c.expected[i])) << int(c.mode);
     }
 }
 

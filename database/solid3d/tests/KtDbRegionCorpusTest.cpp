@@ -265,10 +265,35 @@ TEST_F(KtDbRegionCorpusTest, GuidExtendedDataIsWrittenOncePerSaveAndTakenBack)
     ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
     const std::vector<KtDbObjectId> ids = regionCorpusIds(db);
     ASSERT_FALSE(ids.empty());
+    // The GUID items of each region, values without their padding.
+    auto guidItems = [](const RegionGroups &all) {
+        std::map<std::string, std::vector<std::string>> items;
+        for (const auto &entry : all) {
+            bool inside = false;
+            for (const auto &group : entry.second) {
+                if (group.first == 1001)
+                    inside = group.second == "ACAD_OBJECT_CHANGE_GUID";
+                else if (inside && group.first >= 1000) {
+                    const std::size_t first = group.second.find_first_not_of(' ');
+                    items[entry.first].push_back(
+                            first == std::string::npos ? "" : group.second.substr(first));
+                }
+            }
+        }
+        return items;
+    };
+    const auto sourceGuids = guidItems(regionCorpusGroups(source, "REGION"));
+    ASSERT_FALSE(sourceGuids.empty());
     for (int save = 0; save < 2; ++save) {
         const std::string saved = m_temp.path("guid" + std::to_string(save) + ".dxf");
         ASSERT_EQ(db.dxfOut(std::filesystem::path(saved).wstring().c_str(), 16, KtDb::kDwgAC1015),
                   Tavo::eOk);
+        // The GUIDs read come back as they were; a region that had none writes a zero one.
+        const auto savedGuids = guidItems(regionCorpusGroups(saved, "REGION"));
+        for (const auto &entry : sourceGuids) {
+            ASSERT_TRUE(savedGuids.count(entry.first)) << entry.first;
+            EXPECT_EQ(savedGuids.at(entry.first), entry.second) << entry.first;
+        }
         for (const auto &entry : regionCorpusGroups(saved, "REGION")) {
             int names = 0;
             int items = 0;

@@ -31,6 +31,7 @@
 #include "PvDbTxnTestSupport.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvSpaModelerMgr.h"
 
 #include <gtest/gtest.h>
 
