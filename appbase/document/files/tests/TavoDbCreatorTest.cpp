@@ -188,7 +188,13 @@ TEST_F(TavoDbCreatorTest, ADrawingFileOpensWithItsVersionAndAccess)
         bool readOnly;
     };
 
-    const std::string path = pvCorpusPath(kDwg2013);
+    // A copy of its own: the share modes lock the file, and other test programs read the same
+    // corpus drawing at the same time.
+    PvTempDir dir("dbcreator");
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path() + "/drawing.dwg";
+    std::error_code copyError;
+    ASSERT_TRUE(std::filesystem::copy_file(pvCorpusPath(kDwg2013), path, copyError));
     KtDbDatabase reference(false, false);
     ASSERT_EQ(reference.readDwgFile(widen(path).c_str()), Tavo::eOk);
     const int created = reference.tducreate().julianDay();
