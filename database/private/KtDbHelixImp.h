@@ -77,10 +77,12 @@ public:
     Tavo::ErrorStatus dxfInFields(KtDbDxfFiler *filer) override;
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
 
-private:
+public:
+    // The field block alone: surfaces file it as the record of a curve they were made from.
     Tavo::ErrorStatus dwgInFieldsForImpHelix(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutFieldsForImpHelix(KtDbDwgFiler *filer) const;
 
+private:
     int m_dataVersion = 27;
     int m_maintenanceVersion = 1;
     KtGePoint3d m_axisPoint{0.0, 0.0, 0.0};

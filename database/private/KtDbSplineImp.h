@@ -232,9 +232,12 @@ protected:
     /// Points along the spline: in its plane when it has one, else a 3D polyline.
     bool getR12Polyline(PvDbR12Polyline &polyline) const override;
 
-private:
+public:
+    // The field block alone: surfaces file it as the record of a curve they were made from.
     Tavo::ErrorStatus dwgInFieldsForImpSpline(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutFieldsForImpSpline(KtDbDwgFiler *filer) const;
+
+private:
     /// A new spline with this entity's properties and the control data of piece.
     KtDbSpline *splineFromPiece(const KtGeNurbCurve3d &piece, double knotTolerance) const;
     /// Deletes fit points lying within 1e-10 of their neighbour; true when one went.

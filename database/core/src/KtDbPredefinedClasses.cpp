@@ -177,9 +177,7 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
         &KtDbShape::desc,
-        &KtDbRegion::desc,
         &KtDb3dSolid::desc,
-        &KtDbBody::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
         &KtDbLongTransaction::desc,

@@ -381,6 +381,14 @@ Tavo::ErrorStatus pvDbConvertPlaceholder(KtDbObject *placeholder, KtRxClass *cls
         pvDbFinishConvertedEntity(placeholder, created);
         return Tavo::eOk;
     }
+    if (es == Tavo::eMakeMeProxy) {
+        // The class cannot read its record here (a modeler entity without the modeler): the
+        // placeholder takes its identity back and keeps the record.
+        if (handedOver && placeholder->objectId().isNull() && !created->objectId().isNull())
+            (void)created->handOverTo(placeholder, true, true);
+        delete created;
+        return Tavo::eOk;
+    }
     // The record did not parse: the placeholder takes its identity back and is dropped.
     return pvDbDropUnconverted(placeholder, created, id, cls, controller);
 }

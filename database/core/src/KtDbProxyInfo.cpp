@@ -1442,6 +1442,14 @@ Tavo::ErrorStatus KtDbProxyInfo::turnDxfToOriginalObject(KtDbObject *owner, KtRx
         pvDbFinishConvertedEntity(owner, created);
         return Tavo::eOk;
     }
+    if (es == Tavo::eMakeMeProxy) {
+        // The class cannot read its groups here (a modeler entity without the modeler): the
+        // placeholder takes its identity back and keeps them.
+        if (owner->objectId().isNull() && !created->objectId().isNull())
+            (void)created->handOverTo(owner, true, true);
+        delete created;
+        return Tavo::eOk;
+    }
     // The groups did not parse: the placeholder takes its identity back and is dropped.
     return pvDbDropUnconverted(owner, created, id, cls, controller);
 }

@@ -72,6 +72,7 @@
 #include "KtDbEntityContainerIterator.h"
 #include "KtDbEntityReactor.h"
 #include "KtDbEvalVariant.h"
+#include "KtDbExtrudedSurface.h"
 #include "KtDbFace.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbFcf.h"
@@ -129,6 +130,7 @@
 #include "KtDbOrdinateDimension.h"
 #include "KtDbPersSubentManager.h"
 #include "KtDbPlaceHolder.h"
+#include "KtDbPlaneSurface.h"
 #include "KtDbPlotSettings.h"
 #include "KtDbPoint.h"
 #include "KtDbPointRef.h"
@@ -170,6 +172,8 @@
 #include "KtDbSplineCurvePE.h"
 #include "KtDbStubContainer.h"
 #include "KtDbSun.h"
+#include "KtDbSurface.h"
+#include "KtDbSweptSurface.h"
 #include "KtDbSymbolNameRules.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSymbolTableRecord.h"
@@ -524,6 +528,11 @@ void dbAppRegisterDbClasses()
     KtDb3dSolid::rxInit();
     KtDbRegion::rxInit();
     KtDbBody::rxInit();
+    // The surfaces, the base before the kinds.
+    KtDbSurface::rxInit();
+    KtDbPlaneSurface::rxInit();
+    KtDbExtrudedSurface::rxInit();
+    KtDbSweptSurface::rxInit();
     // The sun, the backgrounds and the camera.
     KtDbSun::rxInit();
     KtDbBackground::rxInit();
@@ -593,6 +602,10 @@ void dbAppDeleteDbClasses()
     doomed.push_back(KtDbSkyBackground::desc());
     doomed.push_back(KtDbBackground::desc());
     doomed.push_back(KtDbSun::desc());
+    doomed.push_back(KtDbSweptSurface::desc());
+    doomed.push_back(KtDbExtrudedSurface::desc());
+    doomed.push_back(KtDbPlaneSurface::desc());
+    doomed.push_back(KtDbSurface::desc());
     doomed.push_back(KtDbBody::desc());
     doomed.push_back(KtDbRegion::desc());
     doomed.push_back(KtDb3dSolid::desc());

@@ -16,6 +16,7 @@
 #include "KtRxModuleGlobal.h"
 #include "KtRxObject.h"
 #include "KtString.h"
+#include "PvSpaModelerMgr.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +162,10 @@ TEST(PvDatabaseAppDeathTest, XInitRegistersWhatNewAndReadDrawingsNeed)
                         appTestExit(3);
                 }
                 if (std::ifstream(corpus).good()) {
-                    // The data-storage records come through the schema and record classes.
+                    // The data-storage records come through the schema and record classes. The
+                    // modeler module is kept away: with it, solids and regions take their
+                    // records into their bodies.
+                    pvSetSpaModelerFileName(L"PvSpaModelerAbsent.dll");
                     KtDbDatabase db(false, true);
                     const std::wstring wide = pvWiden(corpus);
                     if (db.dxfIn(wide.c_str()) != Tavo::eOk)

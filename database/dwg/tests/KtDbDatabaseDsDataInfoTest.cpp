@@ -25,6 +25,7 @@
 #include "PvException.h"
 #include "PvFlatMemBuf.h"
 #include "PvProxyFlatFiler.h"
+#include "PvSpaModelerMgr.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -428,6 +429,22 @@ protected:
     explicit KtDbDsDataDxfTest(bool productServices = false)
         : PvEntityDatabaseTest(true, productServices)
     {}
+
+    // The corpus records stand for records kept by placeholders: without the modeler module,
+    // which these tests switch off, the solids and regions that own them are placeholders.
+    void SetUp() override
+    {
+        PvEntityDatabaseTest::SetUp();
+        m_hadModeler = pvSetHasSpaModeler(false);
+    }
+
+    void TearDown() override
+    {
+        (void)pvSetHasSpaModeler(m_hadModeler);
+        PvEntityDatabaseTest::TearDown();
+    }
+
+    bool m_hadModeler = true;
 
     KtDbDsRecords &records(KtDbDatabase *database)
     {

@@ -18,6 +18,7 @@
 #include "KtRxClass.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgRecordMap.h"
+#include "PvSpaModelerMgr.h"
 #include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
@@ -168,6 +169,22 @@ std::string phRecordBytes(const std::string &path, std::uint64_t handle)
 class PvDwgPlaceholderSave : public PvDwgCorpusSaveFixture
 {
 protected:
+    // Regions stand for the records kept by placeholders: without the modeler module, which
+    // these tests switch off, a region is read by a placeholder.
+    void SetUp() override
+    {
+        PvDwgCorpusSaveFixture::SetUp();
+        m_hadModeler = pvSetHasSpaModeler(false);
+    }
+
+    void TearDown() override
+    {
+        (void)pvSetHasSpaModeler(m_hadModeler);
+        PvDwgCorpusSaveFixture::TearDown();
+    }
+
+    bool m_hadModeler = true;
+
     void load(KtDbDatabase &db, const std::string &path)
     {
         const PvDwgLoad load = pvDwgReadAndClose(db, path);
@@ -211,7 +228,7 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDbDiametricDimension"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbRegion"}) {
+    for (const wchar_t *name : {L"AcDbShape"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);

@@ -187,6 +187,8 @@ private:
     Tavo::ErrorStatus dwgInReadPath(KtDbDwgFiler *filer, bool &cacheFailed);
     Tavo::ErrorStatus dwgInClonePath(KtDbDwgFiler *filer);
     Tavo::ErrorStatus dwgOutWritePath(KtDbDwgFiler *filer) const;
+    /// The body into the database's data-storage record of the entity's handle.
+    Tavo::ErrorStatus writeDsRecord(KtDb::KtDbDwgVersion version) const;
     /// The GUID from the "ACAD_OBJECT_CHANGE_GUID" extended data of a file older than 2013,
     /// which is then removed.
     void loadGuidFromXData(KtDb::KtDbDwgVersion version);

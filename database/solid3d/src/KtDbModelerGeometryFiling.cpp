@@ -16,6 +16,7 @@
 #include "KtDbObjectId.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxModuleGlobal.h"
+#include "PvDbAuxDwgFiler.h"
 #include "PvException.h"
 #include "PvModelerWires.h"
 #include "PvSpaModelerData.h"
@@ -43,6 +44,11 @@ KtDb::KtDbDwgVersion modelerGeomVersion(KtDbDxfFiler *filer)
     KtDb::MaintenanceReleaseVersion release{};
     (void)filer->dwgVersion(version, release);
     return version;
+}
+
+TavoSpaEntity *modelerFilingEntity(void *pointer)
+{
+    return static_cast<TavoSpaEntity *>(pointer);
 }
 
 bool modelerGeomReadsBody(int filerType)
@@ -143,9 +149,20 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
     const bool fromFile = filer->filerType() == KtDb::kFileFiler;
     Tavo::ErrorStatus es = Tavo::eOk;
     if (static_cast<int>(version) < 30 || !fromFile) {
+        // Whether the block says it holds a body: one that holds one but gives none could not
+        // be read, and the record is better kept whole than saved without its body.
+        auto *bits = fromFile ? dynamic_cast<PvDbAuxDwgFiler *>(filer) : nullptr;
+        bool empty = true;
+        if (bits) {
+            const long long start = bits->tellBit();
+            (void)filer->readBoolean(&empty);
+            (void)bits->seekBit(start, 0);
+        }
         TavoSpaEntity *read = nullptr;
         es = pvSpaReadEntFromDwgFiler(read, filer);
         m_body = es == Tavo::eOk ? read : nullptr;
+        if (es == Tavo::eOk && !read && !empty)
+            return Tavo::eMakeMeProxy;
     } else {
         es = readDsAcisData();
     }
@@ -187,11 +204,11 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInReadPath(KtDbDwgFiler *filer, boo
     }
     TavoSpaModeler *module = modeler();
     if (static_cast<int>(version) <= 23 && module && m_body)
-        (void)module->processLegacyBody(modelerGeomEntity(m_body));
+        (void)module->processLegacyBody(modelerFilingEntity(m_body));
     if (cacheFailed)
         return Tavo::eOk;
     if (filer->filerType() != KtDb::kUndoFiler && module && m_body
-        && module->hasSubentColors(modelerGeomEntity(m_body)))
+        && module->hasSubentColors(modelerFilingEntity(m_body)))
         initAcisData();
     return Tavo::eOk;
 }
@@ -220,7 +237,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInClonePath(KtDbDwgFiler *filer)
     }
     if (source && source->m_body) {
         TavoSpaEntity *copy = nullptr;
-        if (module->copyEntity(modelerGeomEntity(source->m_body), copy) == Tavo::eOk) {
+        if (module->copyEntity(modelerFilingEntity(source->m_body), copy) == Tavo::eOk) {
             m_body = copy;
             initAcisData();
             m_isolineCount = source->m_isolineCount;
@@ -245,7 +262,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const int type = filer->filerType();
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
@@ -284,7 +301,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     Tavo::ErrorStatus bodyStatus = Tavo::eOk;
     if (static_cast<int>(version) < 30 || filer->filerType() != KtDb::kFileFiler)
-        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerGeomEntity(m_body));
+        bodyStatus = pvSpaSaveEntToDwgFiler(filer, modelerFilingEntity(m_body));
     KtDbDatabase *db = database();
     if (!db && s_pServices)
         db = s_pServices->workingDatabase();
@@ -307,6 +324,13 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
     if (bodyStatus != Tavo::eOk)
         return bodyStatus;
     return cacheStatus;
+}
+
+Tavo::ErrorStatus KtDbModelerGeometryImp::writeDsRecord(KtDb::KtDbDwgVersion version) const
+{
+    KtDbHandle handle;
+    getKtDbHandle(handle);
+    return write3dDsdataToDatabase(version, database(), handle, modelerFilingEntity(m_body));
 }
 
 // ---- DXF -------------------------------------------------------------------------------------
@@ -369,14 +393,14 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dxfOutFields(KtDbDxfFiler *filer) cons
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     const bool newer = static_cast<int>(version) >= 30;
     if (newer && filer->filerType() == KtDb::kFileFiler && m_body) {
-        es = write3dDsdataToDatabase(version, const_cast<KtDbModelerGeometryImp *>(this));
+        es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
     }
     if (!newer || filer->filerType() == KtDb::kBagFiler) {
         if (TavoSpaModeler *module = modeler())
             module->setSaveVersion(PvAfVerByDwgVer(filer));
-        es = pvSpaWriteEntToDxfFiler(modelerGeomEntity(m_body), filer);
+        es = pvSpaWriteEntToDxfFiler(modelerFilingEntity(m_body), filer);
         if (es != Tavo::eOk)
             return es;
     }

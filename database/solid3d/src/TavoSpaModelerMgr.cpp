@@ -3,7 +3,9 @@
 #include "KtGeMatrix3d.h"
 #include "PvDbModuleFile.h"
 #include "PvKernel32.h"
+#include "PvSpaModelerData.h"
 #include "PvSpaModelerMgr.h"
+#include "TavoSpaAcisSubEntity.h"
 
 #include <string>
 
@@ -53,7 +55,13 @@ bool TavoSpaModelerMgr::start()
     }
     m_module = module;
     m_library = library;
-    m_module->initialize();
+    if (m_module->initialize()) {
+        try {
+            (void)pvSpaPrepareTempFileName();
+        } catch (...) {
+            // The name is made again by the first transfer that needs it.
+        }
+    }
     return true;
 }
 
@@ -178,10 +186,13 @@ bool ktdbIsModelerStarted()
 
 void ktdbCleanAcisData()
 {
-    if (!g_spaModelerMgr)
+    if (!g_spaModelerMgr) {
+        pvSpaReleaseTempFileName();
         return;
+    }
     g_spaModelerMgr->decrSpaModelerCount();
     destroySharedData();
+    pvSpaReleaseTempFileName();
 }
 
 void startSpaModeler()
@@ -192,6 +203,36 @@ void startSpaModeler()
 void endSpaModeler()
 {
     getSpaModelerMgr()->endSpaModeler();
+}
+
+Tavo::ErrorStatus ktdbAcisSaveEntityToDwgFiler(KtDbDwgFiler *filer, TavoSpaEntity *entity)
+{
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaSaveEntToDwgFiler(filer, entity);
+}
+
+Tavo::ErrorStatus ktdbAcisRestoreEntityFromDwgFiler(TavoSpaEntity *&entity, KtDbDwgFiler *filer)
+{
+    entity = nullptr;
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaReadEntFromDwgFiler(entity, filer);
+}
+
+Tavo::ErrorStatus ktdbAcisSaveEntityToDxfFiler(KtDbDxfFiler *filer, TavoSpaEntity *entity)
+{
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaWriteEntToDxfFiler(entity, filer);
+}
+
+Tavo::ErrorStatus ktdbAcisRestoreEntityFromDxfFiler(TavoSpaEntity *&entity, KtDbDxfFiler *filer)
+{
+    entity = nullptr;
+    if (!spaModelerOrNull())
+        return Tavo::eGeneralModelingFailure;
+    return pvSpaReadEntFromDxfFiler(entity, filer);
 }
 
 void ktdbAcisSetDeleteBulletins(bool on)
@@ -230,6 +271,13 @@ double spaAcisGetDistCriterion()
 {
     TavoSpaModeler *modeler = spaModelerOrNull();
     return modeler ? modeler->getDistanceTolerance() : 0.0;
+}
+
+KtDbSubentId spaAcisGetSubEntIdFromEntity(TavoSpaAcisSubEntity *tables, TavoSpaEntity *entity)
+{
+    if (!tables || !entity || !spaModelerOrNull())
+        return KtDbSubentId();
+    return tables->getSubEntIdFromEntity(entity);
 }
 
 Tavo::ErrorStatus pvSpaAcisComputeHiddenLine(

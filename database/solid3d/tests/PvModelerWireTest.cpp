@@ -1,7 +1,11 @@
 // Wires, wire lists and silhouettes: their DWG records, counts read from files, and the wires
 // built from modeler edges.
 
+#include "KtDbDatabase.h"
+#include "KtDbPredefinedClasses.h"
+#include "KtDbViewportTable.h"
 #include "KtGeMatrix3d.h"
+#include "KtRxModuleGlobal.h"
 #include "PvDbMemoryTestFiler.h"
 #include "PvModelerWires.h"
 #include "PvWiresFakeModeler.h"
@@ -319,4 +323,138 @@ TEST(PvModelerWire, RefusedRegenerationKeepsTheFiledPoints)
     cache._regenAcisEdgeData(edges, 0.25);
     EXPECT_EQ(cache.wires()[0]->points().length(), 2);
     EXPECT_EQ(cache.deviation(), 0.25);
+}
+
+TEST(PvModelerWire, SilhouetteWiresCarryTheirFaceMarker)
+{
+    PvWiresFakeModelerScope scope;
+    PvWiresFakeModeler &m = scope.modeler;
+    PvWiresFakeEntity *body = m.make(PvWiresFakeEntity::kBody);
+    PvWiresFakeEntity *shell =
+            m.make(PvWiresFakeEntity::kShell, m.make(PvWiresFakeEntity::kLump, body));
+    m.make(PvWiresFakeEntity::kFace, shell)->silhouetteEdges = 2;
+    m.make(PvWiresFakeEntity::kFace, shell)->silhouetteEdges = 0;
+    m.make(PvWiresFakeEntity::kFace, shell)->silhouetteEdges = 1;
+
+    wrSilhouette silhouette;
+    silhouette.setView(KtGePoint3d(0, 0, 5), KtGePoint3d(0, 0, 0), KtGeVector3d(0, 1, 0), false);
+    silhouette.genAcisEdgeDataFromSilh(body->handle(), nullptr, KtCmEntityColor(), 0.3);
+    ASSERT_EQ(silhouette.wires().length(), 3);
+    EXPECT_EQ(silhouette.wires()[0]->marker(), -1);
+    EXPECT_EQ(silhouette.wires()[1]->marker(), -1);
+    EXPECT_EQ(silhouette.wires()[2]->marker(), -3);
+    EXPECT_NE(silhouette.wires()[2]->edge(), nullptr);
+    EXPECT_TRUE(silhouette.isValid());
+    // The module's drawing option is 0 while it works and given back after.
+    EXPECT_EQ(m.optionDuringSilhouette, 0);
+    EXPECT_EQ(m.option, 7);
+
+    EXPECT_TRUE(silhouette.isSameState(KtGeVector3d(0, 0, -1), KtGeVector3d(0, 1, 0), false));
+    EXPECT_FALSE(silhouette.isSameState(KtGeVector3d(0, 0, -1), KtGeVector3d(0, 1, 0), true));
+    EXPECT_FALSE(silhouette.isSameState(KtGeVector3d(0, 1e-3, -1).normal(), KtGeVector3d(0, 1, 0),
+                                        false));
+
+    // A face that cannot have a silhouette empties it.
+    m.make(PvWiresFakeEntity::kFace, shell)->silhouetteEdges = -1;
+    silhouette.genAcisEdgeDataFromSilh(body->handle(), nullptr, KtCmEntityColor(), 0.3);
+    EXPECT_TRUE(silhouette.wires().isEmpty());
+    EXPECT_FALSE(silhouette.isValid());
+}
+
+TEST(PvModelerWire, SilhouetteCacheRenumbersTransformsAndColours)
+{
+    PvWiresFakeModelerScope scope;
+    PvWiresFakeModeler &m = scope.modeler;
+    wrSilhouetteCache cache;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        auto *silhouette = new wrSilhouette();
+        silhouette->setViewportNumber(i);
+        silhouette->setView(KtGePoint3d(0, 0, 5), KtGePoint3d(0, 0, 0), KtGeVector3d(0, 1, 0),
+                            i == 2);
+        auto *wire = new wrWire();
+        const KtGePoint3d ends[2] = {{0, 0, 0}, {1, 0, 0}};
+        wire->polyline(2, ends);
+        silhouette->appendWire(wire);
+        (void)silhouette->_genEdgeAcisData(TavoSpaEntityList(), KtCmEntityColor(), 0.5, -1, 0,
+                                           nullptr, nullptr, true, true);
+        cache.append(silhouette);
+    }
+    EXPECT_EQ(cache.find(1u), cache.silhouettes()[1]);
+    EXPECT_EQ(cache.find(KtDbObjectId()), nullptr);
+    EXPECT_EQ(cache.numOfValidForDwgSilhouettes(), 3);
+
+    // A perspective silhouette cannot follow a transform; the others move.
+    KtGeMatrix3d scale;
+    scale.setToScaling(2.0);
+    cache.transformBy(scale);
+    EXPECT_TRUE(cache.silhouettes()[0]->isValid());
+    EXPECT_EQ(cache.silhouettes()[0]->deviation(), 1.0);
+    EXPECT_TRUE(cache.silhouettes()[0]->wires()[0]->points()[1].isEqualTo(KtGePoint3d(2, 0, 0)));
+    EXPECT_FALSE(cache.silhouettes()[2]->isValid());
+    EXPECT_TRUE(cache.silhouettes()[2]->wires().isEmpty());
+    m.keeps = false;
+    cache.transformBy(scale);
+    EXPECT_FALSE(cache.silhouettes()[0]->isValid());
+
+    KtCmEntityColor color;
+    (void)color.setColorIndex(2);
+    cache.setColor(color);
+    EXPECT_TRUE(cache.silhouettes()[1]->isColorChanged());
+
+    cache.silhouettes()[1]->setViewportNumber(wrSilhouetteCache::kNoViewport);
+    wrSilhouette *last = cache.silhouettes()[2];
+    cache.clearUnusedCacheItems();
+    ASSERT_EQ(cache.length(), 2);
+    EXPECT_EQ(cache.silhouettes()[1], last);
+    cache.clearViewportIDs();
+    cache.clearUnusedCacheItems();
+    EXPECT_EQ(cache.length(), 0);
+
+    cache.setChanged();
+    EXPECT_FALSE(cache.isUnchanged());
+    cache.invalidateCache();
+    EXPECT_TRUE(cache.isUnchanged());
+    EXPECT_TRUE(cache.viewportIdsPending());
+}
+
+TEST(PvModelerWire, SilhouettesAreNumberedByTheViewportsOfModelSpace)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    KtDbDatabase db(true, true);
+    ASSERT_TRUE(db.tilemode());
+    KtDbObjectId first;
+    {
+        KtDbViewportTable *table = nullptr;
+        ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbViewportTableIterator *iterator = nullptr;
+        ASSERT_EQ(table->newIterator(iterator), Tavo::eOk);
+        ASSERT_FALSE(iterator->done()) << "a new drawing has its active viewport";
+        ASSERT_EQ(iterator->getRecordId(first), Tavo::eOk);
+        delete iterator;
+        (void)table->close();
+    }
+    wrSilhouetteCache cache;
+    auto *known = new wrSilhouette();
+    known->setViewportNumber(0);
+    cache.append(known);
+    auto *gone = new wrSilhouette();
+    gone->setViewportNumber(40);
+    cache.append(gone);
+
+    cache.setupViewPortsObjectId(&db);
+    EXPECT_FALSE(cache.viewportIdsPending());
+    EXPECT_EQ(known->viewportId(), first);
+    EXPECT_TRUE(gone->viewportId().isNull());
+    EXPECT_EQ(cache.find(first), known);
+
+    // Unchanged: a save keeps the list as it is.
+    cache.prepareCacheForSave(&db);
+    EXPECT_EQ(cache.length(), 2);
+    cache.setChanged();
+    cache.prepareCacheForSave(&db);
+    ASSERT_EQ(cache.length(), 1);
+    EXPECT_EQ(cache.silhouettes()[0], known);
+    EXPECT_EQ(known->viewportNumber(), 0u);
 }

@@ -4,19 +4,25 @@
 #include "PvSpaModelerMgr.h"
 
 #include "KtDb3dSolid.h"
+#include "KtDbBody.h"
 #include "KtDbCircle.h"
 #include "KtDbModelerData.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDatabaseApp.h"
+#include "PvDbMemoryTestFiler.h"
 #include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "PvSolidModelerVersion.h"
+#include "PvSpaModelerData.h"
+#include "PvWiresFakeModeler.h"
+#include "TavoSpaAcisSubEntity.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,6 +190,38 @@ TEST(PvSpaModelerMgr, TestsCanPutAModuleObjectOfTheirOwn)
     EXPECT_DOUBLE_EQ(spaAcisGetDistCriterion(), 1e-6);
 }
 
+TEST(PvSpaModelerMgr, ModelerDataBlocksGoThroughTheManager)
+{
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    TavoSpaBody *body = mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n");
+    ASSERT_NE(body, nullptr);
+    PvDbMemoryTestFiler filer;
+    ASSERT_EQ(ktdbAcisSaveEntityToDwgFiler(&filer, body), Tavo::eOk);
+    filer.rewindForRead();
+    TavoSpaEntity *back = nullptr;
+    ASSERT_EQ(ktdbAcisRestoreEntityFromDwgFiler(back, &filer), Tavo::eOk);
+    EXPECT_TRUE(modeler->isBody(back));
+    modeler->deleteEntity(back);
+    modeler->deleteEntity(body);
+}
+
+TEST(PvSpaModelerMgr, StartPreparesAPrivateTemporaryFile)
+{
+    ASSERT_NE(getSpaModelerMgr()->getTavoSpaModeler(), nullptr);
+    const std::string file = pvSpaTempFileName();
+    ASSERT_FALSE(file.empty());
+    const std::string folder = file.substr(0, file.rfind('/'));
+
+    struct stat info
+    {};
+
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(file.substr(folder.size() + 1, 2), "PA");
+}
+
 TEST(PvSpaModelerMgr, CleanUpUnloadsTheModule)
 {
     // In a child process: the clean-up ends the manager of the whole process.
@@ -191,8 +229,12 @@ TEST(PvSpaModelerMgr, CleanUpUnloadsTheModule)
             {
                 if (!getSpaModelerMgr()->getTavoSpaModeler())
                     std::exit(2);
+                const std::string file = pvSpaTempFileName();
                 ktdbCleanAcisData();
-                if (ktdbIsModelerStarted())
+                struct stat info
+                {};
+                if (ktdbIsModelerStarted() || !pvSpaTempFileName().empty() || file.empty()
+                    || ::stat(file.c_str(), &info) == 0)
                     std::exit(3);
                 // A new manager loads the module again on request.
                 std::exit(getSpaModelerMgr()->getTavoSpaModeler() && ktdbIsModelerStarted() ? 0
@@ -230,4 +272,50 @@ TEST(PvSpaModelerMgr, ModelerEntitiesByKind)
     EXPECT_EQ(body, nullptr);
     EXPECT_FALSE(ktdbIsAcisEntity(&circle));
     EXPECT_FALSE(ktdbIsAcisEntity(nullptr, &body));
+
+    // The out pointer receives the entity's body.
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    KtDbBody holder;
+    TavoSpaBody *held = mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n");
+    ASSERT_EQ(holder.setBody(held), Tavo::eOk);
+    EXPECT_TRUE(ktdbIsAcisEntity(&holder, &body));
+    EXPECT_EQ(body, held);
+}
+
+TEST(PvSpaModelerMgr, SubEntityIdsThroughTheManager)
+{
+    PvWiresFakeModelerScope scope;
+    PvWiresFakeModeler &m = scope.modeler;
+    PvWiresFakeEntity *body = m.make(PvWiresFakeEntity::kBody);
+    PvWiresFakeEntity *shell =
+            m.make(PvWiresFakeEntity::kShell, m.make(PvWiresFakeEntity::kLump, body));
+    (void)m.make(PvWiresFakeEntity::kFace, shell);
+    PvWiresFakeEntity *face = m.make(PvWiresFakeEntity::kFace, shell);
+    TavoSpaAcisSubEntity tables(body->handle());
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(&tables, face->handle()), KtDbSubentId(1, 2));
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(nullptr, face->handle()), KtDbSubentId());
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(&tables, nullptr), KtDbSubentId());
+}
+
+TEST(PvSpaModelerMgr, AnEntityFreesItsBodyAfterTheLastUserLeft)
+{
+    pvEntityStartRuntime();
+    TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+    ASSERT_NE(modeler, nullptr);
+    const int users = getSpaModelerMgr()->count();
+    {
+        KtDbBody holder;
+        ASSERT_EQ(holder.setBody(mgrTestBody(modeler, "700 0 1 0 \nbody $-1 -1 $-1 #\n")),
+                  Tavo::eOk);
+        while (ktdbModelerEnd() > 0) {
+        }
+        // The module stays: the body is freed through it when the entity goes.
+        EXPECT_TRUE(ktdbIsModelerStarted());
+        EXPECT_EQ(getSpaModelerMgr()->getTavoSpaModeler(), modeler);
+    }
+    EXPECT_TRUE(ktdbIsModelerStarted());
+    for (int i = 0; i < users; ++i)
+        (void)ktdbModelerStart();
+    EXPECT_EQ(getSpaModelerMgr()->count(), users);
 }

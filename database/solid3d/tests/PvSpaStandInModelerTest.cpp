@@ -2,6 +2,8 @@
 // written back byte for byte; the hidden-line builders keep their edges' points.
 
 #include "KtCmEntityColor.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbSystemInternals.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeExtents3d.h"
@@ -9,7 +11,9 @@
 #include "KtGeVector3d.h"
 #include "PvCrtShims.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
+#include "PvSpaModelerData.h"
 #include "PvSpaModelerMgr.h"
 
 #include <gtest/gtest.h>
@@ -208,13 +212,26 @@ TEST_F(PvSpaStandIn, ObjectRecordsHoldCodedChunks)
     keep(back[0]);
     EXPECT_EQ(bytesOf(back[0]), "abc");
 
-    // Binary data holding a tab or 127 has no coded form: refused before anything is written.
+    // Binary data holding a tab or 127, which the coding cannot carry, goes escaped and comes
+    // back whole, through the stand-in and through the database's reader of object records.
+    const std::string sab = standInBinary();
     TavoSpaEntityList binary;
-    binary.append(bodyOf(standInBinary()));
-    StandInFileFiler refused;
-    EXPECT_EQ(m_modeler->saveEntitiesToFiler(binary, &refused, 0, 0),
-              Tavo::eGeneralModelingFailure);
-    EXPECT_TRUE(refused.bytes().empty());
+    binary.append(bodyOf(sab));
+    StandInFileFiler record;
+    ASSERT_EQ(m_modeler->saveEntitiesToFiler(binary, &record, 0, 0), Tavo::eOk);
+    record.rewindForRead();
+    TavoSpaEntityList again;
+    ASSERT_EQ(m_modeler->restoreEntitiesFromStream(again, &record, nullptr, false), Tavo::eOk);
+    ASSERT_EQ(again.length(), 1);
+    EXPECT_EQ(bytesOf(keep(again[0])), sab);
+
+    StandInFileFiler block;
+    ASSERT_EQ(ktdbAcisSaveEntityToDwgFiler(&block, binary[0]), Tavo::eOk);
+    block.rewindForRead();
+    TavoSpaEntity *read = nullptr;
+    ASSERT_EQ(ktdbAcisRestoreEntityFromDwgFiler(read, &block), Tavo::eOk);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bytesOf(keep(read)), sab);
 }
 
 TEST_F(PvSpaStandIn, DamagedLengthsReadNothing)
@@ -266,7 +283,13 @@ TEST_F(PvSpaStandIn, ReadDataHasNoGeometry)
     TavoSpaEntityList edges;
     EXPECT_EQ(m_modeler->getFaceEdgeList(body, edges), Tavo::eOk);
     EXPECT_EQ(m_modeler->getWireEdgeList(body, edges), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getFaceList(body, edges, 0), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getEdgeList(body, edges, 0), Tavo::eOk);
+    EXPECT_EQ(m_modeler->getVertexList(body, edges, 0), Tavo::eOk);
     EXPECT_TRUE(edges.isEmpty());
+    std::vector<KtGePoint3d> grips;
+    EXPECT_EQ(m_modeler->getGripPoints(body, grips), Tavo::eOk);
+    EXPECT_TRUE(grips.empty());
     EXPECT_EQ(m_modeler->getFirstLump(body), nullptr);
     int u = 0, v = 0;
     EXPECT_FALSE(m_modeler->getFaceIsolineCounts(nullptr, 4, u, v));
@@ -390,4 +413,27 @@ TEST_F(PvSpaStandIn, PolylineBuilderAndTransforms)
     ASSERT_EQ(m_modeler->getExtents(regions[0], extents), Tavo::eOk);
     EXPECT_TRUE(extents.minPoint().isEqualTo(KtGePoint3d(0, 0, 2)));
     EXPECT_TRUE(extents.maxPoint().isEqualTo(KtGePoint3d(1, 1, 2)));
+}
+
+TEST_F(PvSpaStandIn, DataStorageRecordsHoldTheDataItself)
+{
+    pvEntityStartRuntime();
+    KtDbDatabase db(false, true);
+    KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(&db);
+    const KtDbHandle handle(0x9C);
+    TavoSpaBody *body = bodyOf(kStandInSat);
+    ASSERT_EQ(write3dDsdataToDatabase(KtDb::kDwgAC1027, &db, handle, body), Tavo::eOk);
+    const KtArray<PvStreamBuf *> records = imp->getDsRecords(handle);
+    ASSERT_EQ(records.length(), 1);
+    PvStreamBuf *record = records[0];
+    record->rewind();
+    std::string held(static_cast<std::size_t>(record->length()), '\0');
+    record->readBytes(&held[0], static_cast<std::uint32_t>(held.size()));
+    EXPECT_EQ(held, kStandInSat);
+    record->rewind();
+
+    TavoSpaEntity *read = nullptr;
+    ASSERT_EQ(pvSpaReadEntFromDsStreamBuf(read, imp->extractDsAcisData(handle)), Tavo::eOk);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(bytesOf(keep(read)), kStandInSat);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KtCmEntityColor.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePoint3d.h"
 #include "PvSpaModelerMgr.h"
 #include "TavoSpaModeler.h"
@@ -25,6 +26,8 @@ struct PvWiresFakeEntity
     std::vector<KtGePoint3d> points;
     /// The tessellation count the module answers; -1 fails.
     int pointCount = 10;
+    /// The number of silhouette edges of a face; -1 when it cannot have one.
+    int silhouetteEdges = 1;
     bool hasColor = false;
     KtCmEntityColor color;
 
@@ -276,6 +279,73 @@ public:
             points.emplace_back(count > 1 ? double(i) / (count - 1) : 0.0, 0.0, 0.0);
         return Tavo::eOk;
     }
+
+    /// The face meshes: a triangle, unless the face's point count says otherwise (-2: a face
+    /// list naming a vertex that is not there).
+    Tavo::ErrorStatus getFaceMesh(const TavoSpaFace *face, int, TavoSpaAcisSubEntity *,
+                                  const KtCmEntityColor &, TavoSpaFaceMesh &mesh) override
+    {
+        mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        mesh.faceList = {3, 0, 1, pvWiresFake(face)->pointCount == -2 ? 5 : 2};
+        mesh.edgeVisibility = {1, 1, 1};
+        return Tavo::eOk;
+    }
+
+    bool getFaceSidedness(const TavoSpaFace *) override { return singleSided; }
+
+    bool getBodyTransform(const TavoSpaBody *, KtGeMatrix3d &transform) override
+    {
+        if (!bodyTransform)
+            return false;
+        transform = *bodyTransform;
+        return true;
+    }
+
+    bool isSplineCurve(const TavoSpaEntity *) override { return spline; }
+
+    int getControlFrameCount(const TavoSpaEntity *) override { return 4; }
+
+    Tavo::ErrorStatus getControlFrame(const TavoSpaEntity *, int index, KtGePoint3d &point) override
+    {
+        point.set(index, index * index, 0);
+        return Tavo::eOk;
+    }
+
+    int createPolylineEdgeOrRegion(int count, const KtGePoint3d *, const KtCmEntityColor &,
+                                   int kind, TavoSpaEntityList &edges, TavoSpaEntityList &,
+                                   bool) override
+    {
+        lastKind = kind;
+        if (count < 2)
+            return 0;
+        edges.append(edge(PvWiresFakeEntity::kLine)->handle());
+        return 1;
+    }
+
+    /// Fails and leaves both bodies to the caller.
+    Tavo::ErrorStatus booleanOperation(TavoSpaBody *&, TavoSpaBody *&, int) override
+    {
+        return Tavo::eGeneralModelingFailure;
+    }
+
+    int getFaceSilhouette(const TavoSpaFace *face, const KtGePoint3d &, const KtGePoint3d &, bool,
+                          TavoSpaEntityList &edges) override
+    {
+        const int count = pvWiresFake(face)->silhouetteEdges;
+        for (int i = 0; i < count; ++i)
+            edges.append(edge(PvWiresFakeEntity::kCurve)->handle());
+        optionDuringSilhouette = option;
+        return count;
+    }
+
+    bool keepsSilhouette(const KtGeMatrix3d &) override { return keeps; }
+
+    bool keeps = true;
+    int optionDuringSilhouette = -1;
+    bool singleSided = true;
+    bool spline = false;
+    int lastKind = -1;
+    const KtGeMatrix3d *bodyTransform = nullptr;
 
     int swapOption(int value) override
     {

@@ -502,34 +502,23 @@ TEST_F(WblockCorpus, WholeDrawingKeepsItsModelSpaceAndEveryIdOpensThroughSaveAnd
     int repeated = 0;
     const auto sourceCounts = wblockModelSpaceCounts(&source, handles, repeated);
     // The drawing's model space holds 9 DIMENSION and an arc length dimension, each read as its
-    // kind, a light, a table, a tolerance frame, a multileader, and 3 entities of kinds this
-    // loader does not build as proxy entities.
-    const std::map<std::wstring, int> expected = {{L"LINE", 8},
-                                                  {L"ARC", 2},
-                                                  {L"LWPOLYLINE", 11},
-                                                  {L"TEXT", 2},
-                                                  {L"INSERT", 10},
-                                                  {L"ELLIPSE", 1},
-                                                  {L"POINT", 1},
-                                                  {L"RAY", 1},
-                                                  {L"SOLID", 1},
-                                                  {L"SPLINE", 2},
-                                                  {L"XLINE", 1},
-                                                  {L"3DFACE", 2},
-                                                  {L"MTEXT", 1},
-                                                  {L"HATCH", 1},
-                                                  {L"WIPEOUT", 2},
-                                                  {L"MLINE", 1},
-                                                  {L"ATTDEF", 2},
-                                                  {L"POLYLINE", 2},
-                                                  {L"DIMENSION", 9},
-                                                  {L"ARC_DIMENSION", 1},
-                                                  {L"LIGHT", 1},
-                                                  {L"ACAD_TABLE", 1},
-                                                  {L"TOLERANCE", 1},
-                                                  {L"MULTILEADER", 1},
-                                                  {L"ACAD_PROXY_ENTITY", 3}};
-    EXPECT_EQ(sourceCounts, expected);
+    // kind, a light, a table, a tolerance frame, a multileader, and 2 regions and a 3D solid:
+    // those are proxy entities where their class or the modeler module cannot read them.
+    const std::map<std::wstring, int> expected = {
+            {L"LINE", 8},    {L"ARC", 2},        {L"LWPOLYLINE", 11}, {L"TEXT", 2},
+            {L"INSERT", 10}, {L"ELLIPSE", 1},    {L"POINT", 1},       {L"RAY", 1},
+            {L"SOLID", 1},   {L"SPLINE", 2},     {L"XLINE", 1},       {L"3DFACE", 2},
+            {L"MTEXT", 1},   {L"HATCH", 1},      {L"WIPEOUT", 2},     {L"MLINE", 1},
+            {L"ATTDEF", 2},  {L"POLYLINE", 2},   {L"DIMENSION", 9},   {L"ARC_DIMENSION", 1},
+            {L"LIGHT", 1},   {L"ACAD_TABLE", 1}, {L"TOLERANCE", 1},   {L"MULTILEADER", 1}};
+    std::map<std::wstring, int> others = sourceCounts;
+    int modelerKinds = 0;
+    for (const wchar_t *kind : {L"REGION", L"3DSOLID", L"ACAD_PROXY_ENTITY"}) {
+        modelerKinds += others[kind];
+        others.erase(kind);
+    }
+    EXPECT_EQ(others, expected);
+    EXPECT_EQ(modelerKinds, 3);
     // Its references carry their attributes through the copy and both files.
     const std::multiset<std::wstring> sourceAttributes = wblockModelSpaceAttributes(&source);
     EXPECT_FALSE(sourceAttributes.empty());

@@ -9,7 +9,7 @@
 
 class KtGeCircArc3d;
 class KtGeEllipArc3d;
-class PvModelerBody;
+class TavoSpaEntity;
 
 /// The world draw through which a view collects the geometry of hidden-line output; its output
 /// stages hand the figures to the solid modeler instead of writing display records. Circles,
@@ -105,7 +105,7 @@ private:
                                 const KtGePoint3d &third, bool closed) const;
     void chainToModeler(int count, const KtGePoint3d *points, bool forHide);
     void regionToModeler(int count, const KtGePoint3d *points);
-    void addBody(PvModelerBody *body, bool face) const;
+    void addBody(TavoSpaEntity *body, bool face) const;
 
     // A true colour of red, green and blue 0 until the first traits are resolved.
     mutable KtCmEntityColor m_bodyColor{0xC2000000u};

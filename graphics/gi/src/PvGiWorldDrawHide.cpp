@@ -16,7 +16,7 @@
 #include "PvGiShellHelper.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsViewImpl.h"
-#include "PvModeler.h"
+#include "PvModelerDraw.h"
 #include "PvTagFillOutInfo.h"
 
 #include <cmath>
@@ -27,6 +27,11 @@ namespace {
 
 constexpr double kHideTwoPi = 6.283185307179586;
 constexpr double kHideZero = 1e-10;
+/// What the modeler's edge-or-region builders are asked to make: an open edge or chain, the
+/// region of a closed chain of points, the edge of a closed curve and the region it bounds.
+constexpr short kHideBuildEdge = 0;
+constexpr short kHideBuildFace = 1;
+constexpr short kHideBuildEdgeAndRegion = 2;
 /// Drawable attribute flags.
 constexpr unsigned int kHideCompound = 0x04;
 constexpr unsigned int kHideInvisible = 0x10;
@@ -94,13 +99,13 @@ bool PvGiWorldDrawImplForHide::createTraitRecord()
     return true;
 }
 
-void PvGiWorldDrawImplForHide::addBody(PvModelerBody *body, bool face) const
+void PvGiWorldDrawImplForHide::addBody(TavoSpaEntity *body, bool face) const
 {
     if (!body)
         return;
     PvGsViewImpl *view = getCurrentGsView();
     if (!view) {
-        pvModelerDeleteBody(body);
+        pvSpaDeleteModelerEntity(body);
         return;
     }
     view->hiddenLineBodies().push_back(body);
@@ -124,20 +129,23 @@ void PvGiWorldDrawImplForHide::arcToModeler(const KtGeCircArc3d &arc, int kind) 
     // The ellipse form carries any transform; a transform that keeps the arc round leaves it to
     // the circle builder.
     const KtGeEllipArc3d curve = curveInWorld(KtGeEllipArc3d(arc));
-    PvModelerBody *edge = nullptr;
-    PvModelerBody *region = nullptr;
+    TavoSpaBody *edge = nullptr;
+    TavoSpaBody *region = nullptr;
     int made = 0;
     const double major = curve.majorRadius();
     if (std::fabs(major - curve.minorRadius()) <= kHideZero * std::fmax(1.0, major)) {
         const KtGeCircArc3d round(curve.center(), curve.normal(), curve.majorAxis(), major,
                                   curve.startAng(), curve.endAng());
-        made = pvModelerCreateCircleArcEdgeOrRegion(round, m_bodyColor, kind, edge, region);
+        made = pvAcisCreateAcisCircleArcEdgeOrRegion(round, m_bodyColor, static_cast<short>(kind),
+                                                     edge, region);
     } else {
-        made = pvModelerCreateEllipseEdgeOrRegion(curve, m_bodyColor, kind, edge, region);
+        made = pvAcisCreateAcisEllipseEdgeOrRegion(curve, m_bodyColor, static_cast<short>(kind),
+                                                   edge, region);
     }
-    if (made <= 0) {
-        pvModelerDeleteBody(edge);
-        pvModelerDeleteBody(region);
+    // Without the modeler the answer is a failure status and nothing was made.
+    if (made <= 0 || made == Tavo::eGeneralModelingFailure) {
+        pvSpaDeleteModelerEntity(edge);
+        pvSpaDeleteModelerEntity(region);
         return;
     }
     addBody(edge, false);
@@ -159,7 +167,7 @@ bool PvGiWorldDrawImplForHide::circle(const KtGePoint3d &center, double radius,
         (void)PvGiWorldDrawImpl::circle(center, radius, normal);
         top = center + normal.normal() * thickness;
     }
-    arcToModeler(KtGeCircArc3d(top, normal, radius), kPvModelerEdgeAndRegion);
+    arcToModeler(KtGeCircArc3d(top, normal, radius), kHideBuildEdgeAndRegion);
     return true;
 }
 
@@ -188,7 +196,7 @@ bool PvGiWorldDrawImplForHide::threePointArcToModeler(const KtGePoint3d &first,
         arc.setAngles(0.0, kHideTwoPi);
     if (thick)
         arc.setCenter(arc.center() + arc.normal().normal() * thickness);
-    arcToModeler(arc, closed ? kPvModelerEdgeAndRegion : kPvModelerEdge);
+    arcToModeler(arc, closed ? kHideBuildEdgeAndRegion : kHideBuildEdge);
     return true;
 }
 
@@ -220,7 +228,7 @@ bool PvGiWorldDrawImplForHide::circularArc(const KtGePoint3d &center, double rad
         at = center + normal.normal() * thickness;
     }
     arcToModeler(KtGeCircArc3d(at, normal, startVector.normal(), radius, 0.0, sweepAngle),
-                 kPvModelerEdge);
+                 kHideBuildEdge);
     return true;
 }
 
@@ -245,13 +253,15 @@ bool PvGiWorldDrawImplForHide::ellipArc(const KtGeEllipArc3d &ellipse, const KtG
     if (!resolved.lineTypeId().isNull())
         return true;
     const KtGeEllipArc3d curve = curveInWorld(ellipse);
-    PvModelerBody *edge = nullptr;
-    PvModelerBody *region = nullptr;
-    if (pvModelerCreateEllipseEdgeOrRegion(curve, m_bodyColor, kPvModelerEdge, edge, region) > 0)
+    TavoSpaBody *edge = nullptr;
+    TavoSpaBody *region = nullptr;
+    const int made =
+            pvAcisCreateAcisEllipseEdgeOrRegion(curve, m_bodyColor, kHideBuildEdge, edge, region);
+    if (made > 0 && made != Tavo::eGeneralModelingFailure)
         addBody(edge, false);
     else
-        pvModelerDeleteBody(edge);
-    pvModelerDeleteBody(region);
+        pvSpaDeleteModelerEntity(edge);
+    pvSpaDeleteModelerEntity(region);
     return true;
 }
 
@@ -262,25 +272,25 @@ void PvGiWorldDrawImplForHide::chainToModeler(int count, const KtGePoint3d *poin
     if (!isCurrentEntityNeedToPrint())
         return;
     (void)createTraitRecord();
-    std::vector<PvModelerBody *> edges;
-    std::vector<PvModelerBody *> regions;
-    (void)pvModelerCreatePolylineEdgeOrRegion(count, points, m_bodyColor, kPvModelerEdge, edges,
-                                              regions, forHide);
-    for (PvModelerBody *edge : edges)
+    TavoSpaEntityList edges;
+    TavoSpaEntityList regions;
+    (void)pvAcisCreateAcisPolylineEdgeOrRegion(count, points, m_bodyColor, kHideBuildEdge, edges,
+                                               regions, forHide);
+    for (TavoSpaEntity *edge : edges)
         addBody(edge, false);
-    for (PvModelerBody *region : regions)
-        pvModelerDeleteBody(region);
+    for (TavoSpaEntity *region : regions)
+        pvSpaDeleteModelerEntity(region);
 }
 
 void PvGiWorldDrawImplForHide::regionToModeler(int count, const KtGePoint3d *points)
 {
-    std::vector<PvModelerBody *> edges;
-    std::vector<PvModelerBody *> regions;
-    (void)pvModelerCreatePolylineEdgeOrRegion(count, points, m_bodyColor, kPvModelerFace, edges,
-                                              regions, false);
-    for (PvModelerBody *edge : edges)
-        pvModelerDeleteBody(edge);
-    for (PvModelerBody *region : regions)
+    TavoSpaEntityList edges;
+    TavoSpaEntityList regions;
+    (void)pvAcisCreateAcisPolylineEdgeOrRegion(count, points, m_bodyColor, kHideBuildFace, edges,
+                                               regions, false);
+    for (TavoSpaEntity *edge : edges)
+        pvSpaDeleteModelerEntity(edge);
+    for (TavoSpaEntity *region : regions)
         addBody(region, true);
 }
 

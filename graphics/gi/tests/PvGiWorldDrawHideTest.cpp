@@ -8,6 +8,7 @@
 #include "KtDbLine.h"
 #include "KtDbObjectPointer.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtRxClass.h"
@@ -21,7 +22,8 @@
 #include "PvGiTestDrawables.h"
 #include "PvGiWorldDrawImplForHide.h"
 #include "PvGsTestFakes.h"
-#include "PvModeler.h"
+#include "PvModelerDraw.h"
+#include "PvSpaModelerMgr.h"
 #include "PvTagFillOutInfo.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +33,6 @@
 #include <vector>
 
 namespace {
-
-/// A surface, which has no class of its own yet: registered under the surface's class name.
-class PvHideTestSurface : public KtDbEntity
-{
-    KTRX_DECLARE_CLASS(PvHideTestSurface)
-
-public:
-    bool worldDraw(KtGiWorldDraw *worldDraw) override
-    {
-        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(0, 5, 0)};
-        return worldDraw->geometry().polyline(2, points);
-    }
-};
 
 /// A class derived from a solid's: not a modeler entity of its own.
 class PvHideTestDerivedSolid : public KtDb3dSolid
@@ -89,8 +78,6 @@ private:
 
 } // namespace
 
-KTRX_DEFINE_CLASS(PvHideTestSurface, KtDbEntity, L"AcDbSurface", L"AcDbEntity", 0, 0, 0, nullptr,
-                  nullptr, nullptr)
 KTRX_DEFINE_CLASS(PvHideTestDerivedSolid, KtDb3dSolid, L"PvHideTestDerivedSolid", L"AcDb3dSolid", 0,
                   0, 0, nullptr, nullptr, nullptr)
 
@@ -98,13 +85,40 @@ namespace {
 
 constexpr double kHideTestPi = 3.141592653589793;
 
+/// What the modeler tells of one collected body: its points, whether it is a region, and its
+/// colour.
+class HideBody
+{
+public:
+    HideBody(const TavoSpaEntity *body)
+    {
+        KtArray<KtGePoint3d> points;
+        if (pvSpaGetModelerEntityPoints(body, points, m_color))
+            m_points.assign(points.begin(), points.end());
+        TavoSpaModeler *modeler = getSpaModelerMgr()->getTavoSpaModeler();
+        m_region = modeler && body && modeler->isRegion(body);
+    }
+
+    const HideBody *operator->() const { return this; }
+
+    const std::vector<KtGePoint3d> &points() const { return m_points; }
+
+    bool isRegion() const { return m_region; }
+
+    const KtCmEntityColor &color() const { return m_color; }
+
+private:
+    std::vector<KtGePoint3d> m_points;
+    KtCmEntityColor m_color;
+    bool m_region = false;
+};
+
 /// A hidden-line world draw on a plan view of one pixel per unit in render mode 8, drawing into
 /// one display object.
 struct HideFixture
 {
     HideFixture()
     {
-        (void)PvHideTestSurface::rxInit();
         (void)PvHideTestDerivedSolid::rxInit();
         PvGiFixtureSupport::lookDown(view, 8);
         view.setPixelsPerUnit(1.0, 1.0);
@@ -115,9 +129,9 @@ struct HideFixture
     /// The view frees what its lists hold.
     ~HideFixture() { worldDraw.popCurrentDisplayObject(); }
 
-    std::vector<PvModelerBody *> &bodies() { return view.hiddenLineBodies(); }
+    std::vector<TavoSpaEntity *> &bodies() { return view.hiddenLineBodies(); }
 
-    std::vector<PvModelerBody *> &faces() { return view.hiddenLineFaces(); }
+    std::vector<TavoSpaEntity *> &faces() { return view.hiddenLineFaces(); }
 
     PvDoTestDrawing drawing;
     PvFakeGsView view;
@@ -125,7 +139,7 @@ struct HideFixture
     PvDoComplexDisplayObject object;
 };
 
-double farthestFrom(const PvModelerBody &body, const KtGePoint3d &center)
+double farthestFrom(const HideBody &body, const KtGePoint3d &center)
 {
     double most = 0;
     for (const KtGePoint3d &p : body.points())
@@ -177,13 +191,14 @@ TEST(PvGiWorldDrawImplForHide, CirclesAndArcsBecomeEdgesAndRegions)
                                                  kHideTestPi / 2);
         EXPECT_TRUE(drawn);
         int edges = 0, regions = 0;
-        for (PvModelerBody *body : f.bodies())
+        for (const HideBody body : f.bodies())
             ++(body->isRegion() ? regions : edges);
         EXPECT_EQ(edges, c.edges);
         EXPECT_EQ(regions, c.regions);
         EXPECT_TRUE(f.faces().empty());
         if (!f.bodies().empty())
-            EXPECT_NEAR(farthestFrom(*f.bodies()[0], KtGePoint3d(0, 0, 0)), c.farthest, 1e-9);
+            EXPECT_NEAR(farthestFrom(HideBody(f.bodies()[0]), KtGePoint3d(0, 0, 0)), c.farthest,
+                        1e-9);
         // Nothing is left as a display record.
         EXPECT_TRUE(PvGiFixtureSupport::geometryRecords(f.object).empty());
     }
@@ -196,12 +211,12 @@ TEST(PvGiWorldDrawImplForHide, ThickCircleGivesOutlineAndTopCircle)
     EXPECT_TRUE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 10, KtGeVector3d::kZAxis));
     // The top circle as edge and region, after the extruded outline's edges.
     ASSERT_GE(f.bodies().size(), 3u);
-    const PvModelerBody *region = f.bodies().back();
+    const HideBody region(f.bodies().back());
     EXPECT_TRUE(region->isRegion());
     for (const KtGePoint3d &p : region->points())
         EXPECT_NEAR(p.z, 5, 1e-12);
     bool bottom = false;
-    for (PvModelerBody *body : f.bodies())
+    for (const HideBody body : f.bodies())
         if (!body->isRegion() && std::fabs(body->points().front().z) < 1e-12)
             bottom = true;
     EXPECT_TRUE(bottom);
@@ -240,7 +255,7 @@ TEST(PvGiWorldDrawImplForHide, EllipseBecomesAnEdgeUnlessItCarriesALinetype)
         EXPECT_TRUE(f.faces().empty());
         if (!c.edges)
             continue;
-        const PvModelerBody &edge = *f.bodies()[0];
+        const HideBody edge(f.bodies()[0]);
         EXPECT_FALSE(edge.isRegion());
         EXPECT_TRUE(edge.points().front().isEqualTo(KtGePoint3d(4, 0, 2)));
         EXPECT_TRUE(edge.points().back().isEqualTo(KtGePoint3d(0, 1, 2)));
@@ -268,7 +283,7 @@ TEST(PvGiWorldDrawImplForHide, FilledPolygonBecomesAClosedFaceInBothLists)
         ASSERT_EQ(f.bodies().size(), 1u);
         ASSERT_EQ(f.faces().size(), 1u);
         EXPECT_EQ(f.faces()[0], f.bodies()[0]);
-        const PvModelerBody &face = *f.bodies()[0];
+        const HideBody face(f.bodies()[0]);
         EXPECT_TRUE(face.isRegion());
         ASSERT_EQ(face.points().size(), 5u);
         EXPECT_EQ(face.points().back(), square[0]);
@@ -281,8 +296,8 @@ TEST(PvGiWorldDrawImplForHide, FilledPolygonBecomesAClosedFaceInBothLists)
         f.worldDraw.polygonOut(4, square);
         ASSERT_EQ(f.bodies().size(), 1u);
         EXPECT_TRUE(f.faces().empty());
-        EXPECT_FALSE(f.bodies()[0]->isRegion());
-        EXPECT_EQ(f.bodies()[0]->points().size(), 4u);
+        EXPECT_FALSE(HideBody(f.bodies()[0])->isRegion());
+        EXPECT_EQ(HideBody(f.bodies()[0])->points().size(), 4u);
     }
 }
 
@@ -304,7 +319,7 @@ TEST(PvGiWorldDrawImplForHide, ShellTrianglesBecomeClosedFaces)
     f.worldDraw.setCurrentShellHelper(nullptr);
     ASSERT_EQ(f.bodies().size(), 1u) << "an index past the vertices makes nothing";
     ASSERT_EQ(f.faces().size(), 1u);
-    const std::vector<KtGePoint3d> &points = f.faces()[0]->points();
+    const std::vector<KtGePoint3d> points = HideBody(f.faces()[0])->points();
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[1], vertices[2]);
     EXPECT_EQ(points[2], vertices[3]);
@@ -323,7 +338,8 @@ TEST(PvGiWorldDrawImplForHide, TheLayerDecidesWhetherAndInWhichColourBodiesAreMa
     f.worldDraw.affectedTraits().setLayer(layer);
     EXPECT_TRUE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 10, KtGeVector3d::kZAxis));
     ASSERT_EQ(f.bodies().size(), 2u);
-    EXPECT_EQ(f.bodies()[0]->color(), traits.color) << "a body has no layer to take it from";
+    EXPECT_EQ(HideBody(f.bodies()[0])->color(), traits.color)
+            << "a body has no layer to take it from";
 
     PvGiLayerTraitsData off;
     off.flags |= PvGiLayerTraitsData::kOff;
@@ -339,7 +355,7 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     HideFixture f;
     KtDb3dSolid solid;
     KtDbRegion region;
-    PvHideTestSurface surface;
+    KtDbSurface surface;
     PvHideTestDerivedSolid derived;
     KtDbLine line(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0));
 
@@ -373,16 +389,16 @@ TEST(PvGiWorldDrawImplForHide, NestedModelerEntitiesAreListedNotDrawn)
     EXPECT_TRUE(f.worldDraw.draw(&solid));
     EXPECT_TRUE(f.worldDraw.draw(&surface));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 1u) << "the surface's own line";
-    EXPECT_TRUE(f.bodies()[0]->points().back().isEqualTo(KtGePoint3d(0, 5, 0)));
+    // Without bodies they have nothing of their own to draw.
+    EXPECT_TRUE(f.bodies().empty());
 
     // Everything else draws itself into the world draw: its lines become edges.
     EXPECT_TRUE(f.worldDraw.draw(&derived));
     EXPECT_TRUE(f.worldDraw.draw(&line));
     EXPECT_EQ(entities.size(), 2u);
-    ASSERT_EQ(f.bodies().size(), 3u);
-    EXPECT_TRUE(f.bodies()[1]->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
-    EXPECT_TRUE(f.bodies()[2]->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
+    ASSERT_EQ(f.bodies().size(), 2u);
+    EXPECT_TRUE(HideBody(f.bodies()[0])->points().back().isEqualTo(KtGePoint3d(3, 0, 0)));
+    EXPECT_TRUE(HideBody(f.bodies()[1])->points().back().isEqualTo(KtGePoint3d(1, 1, 0)));
 
     EXPECT_FALSE(f.worldDraw.draw(nullptr));
 }
@@ -443,7 +459,7 @@ TEST(PvGiWorldDrawImplForHide, OnlyPlainSolidFillsGiveEdges)
         EXPECT_TRUE(counts.isEmpty());
         ASSERT_EQ(f.bodies().size(), c.edges);
         if (c.edges)
-            EXPECT_EQ(f.bodies()[0]->points().size(), 4u);
+            EXPECT_EQ(HideBody(f.bodies()[0])->points().size(), 4u);
     }
 }
 
@@ -461,11 +477,11 @@ TEST(PvGiWorldDrawImplForHide, GlyphOutlinesBecomeOpenEdgesUnderTheModelTransfor
     const KtGePoint3d under[2] = {KtGePoint3d(0, -1, 0), KtGePoint3d(2, -1, 0)};
     f.worldDraw.fillPath(nullptr, under, true);
     ASSERT_EQ(f.bodies().size(), 3u);
-    EXPECT_EQ(f.bodies()[0]->points().size(), 4u);
-    EXPECT_TRUE(f.bodies()[0]->points().front().isEqualTo(KtGePoint3d(10, 0, 0)));
-    EXPECT_EQ(f.bodies()[1]->points().size(), 2u);
-    EXPECT_TRUE(f.bodies()[2]->points().back().isEqualTo(KtGePoint3d(12, -1, 0)));
-    for (PvModelerBody *body : f.bodies())
+    EXPECT_EQ(HideBody(f.bodies()[0])->points().size(), 4u);
+    EXPECT_TRUE(HideBody(f.bodies()[0])->points().front().isEqualTo(KtGePoint3d(10, 0, 0)));
+    EXPECT_EQ(HideBody(f.bodies()[1])->points().size(), 2u);
+    EXPECT_TRUE(HideBody(f.bodies()[2])->points().back().isEqualTo(KtGePoint3d(12, -1, 0)));
+    for (const HideBody body : f.bodies())
         EXPECT_FALSE(body->isRegion());
 }
 
@@ -491,7 +507,7 @@ TEST_F(PvGiHideHatchTest, SolidHatchGivesItsLoopAndAGradientNothing)
     ASSERT_EQ(hatch->appendLoop(1, square, KtArray<double>()), Tavo::eOk);
     EXPECT_TRUE(worldDraw.drawHatch(hatch, nullptr));
     ASSERT_EQ(view.hiddenLineBodies().size(), 1u);
-    const PvModelerBody &edge = *view.hiddenLineBodies()[0];
+    const HideBody edge(view.hiddenLineBodies()[0]);
     EXPECT_FALSE(edge.isRegion());
     ASSERT_GE(edge.points().size(), 4u);
     for (const KtGePoint3d &p : edge.points())

@@ -61,7 +61,7 @@ class KtGiViewport;
 class PvGiContextImpl;
 class PvGiViewport;
 class PvGiClipBoundaryBuilder;
-class PvModelerBody;
+class TavoSpaEntity;
 class KtDbObject;
 class KtDbViewport;
 class KtDbViewportTableRecord;
@@ -1029,8 +1029,8 @@ protected:
         void clear();
 
         std::vector<std::pair<KtGiDrawable *, KtGeMatrix3d *>> solids;
-        std::vector<PvModelerBody *> bodies;
-        std::vector<PvModelerBody *> faces;
+        std::vector<TavoSpaEntity *> bodies;
+        std::vector<TavoSpaEntity *> faces;
     };
 
     std::vector<ScreenGraphPair> m_screenGraphs;
@@ -1423,10 +1423,10 @@ public:
     }
 
     /// The modeler bodies made of the figures drawn, owned by the view.
-    std::vector<PvModelerBody *> &hiddenLineBodies() { return m_hiddenLineItems.bodies; }
+    std::vector<TavoSpaEntity *> &hiddenLineBodies() { return m_hiddenLineItems.bodies; }
 
     /// The regions among the bodies that are faces (filled polygons and shell triangles).
-    std::vector<PvModelerBody *> &hiddenLineFaces() { return m_hiddenLineItems.faces; }
+    std::vector<TavoSpaEntity *> &hiddenLineFaces() { return m_hiddenLineItems.faces; }
 
     /// The world draw of the modes other than 8 and 9, which also draws the hidden-line image:
     /// made on first use, keeping true curves when the device's renderer draws them itself.

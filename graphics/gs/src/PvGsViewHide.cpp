@@ -6,7 +6,7 @@
 #include "PvDoDisplayObject.h"
 #include "PvGiContextImpl.h"
 #include "PvGsViewImpl.h"
-#include "PvModeler.h"
+#include "PvModelerDraw.h"
 
 #include <QtGlobal>
 
@@ -18,8 +18,8 @@ void PvGsViewImpl::HiddenLineItems::clear()
         delete entity.second;
     solids.clear();
     // Every face is one of the bodies as well.
-    for (PvModelerBody *body : bodies)
-        pvModelerDeleteBody(body);
+    for (TavoSpaEntity *body : bodies)
+        pvSpaDeleteModelerEntity(body);
     bodies.clear();
     faces.clear();
 }
@@ -50,13 +50,15 @@ bool PvGsViewImpl::createHidePrintDisplayObject(PvDoDisplayObject *displayObject
     traits.resetSubEntityTraitsData();
     draw->resetTotalExtents();
     draw->pushCurrentDisplayObject(displayObject);
-    for (PvModelerBody *body : items.bodies) {
-        const std::vector<KtGePoint3d> &points = body->points();
-        if (points.size() < 2)
+    KtArray<KtGePoint3d> points;
+    for (TavoSpaEntity *body : items.bodies) {
+        KtCmEntityColor color;
+        if (!pvSpaGetModelerEntityPoints(body, points, color) || points.length() < 2)
             continue;
-        traits.setTrueColor(body->color());
+        traits.setTrueColor(color);
         traits.setTraitsChanged(true);
-        (void)draw->polyline(static_cast<std::uint32_t>(points.size()), points.data(), nullptr, -1);
+        (void)draw->polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(),
+                             nullptr, -1);
     }
     // The modeler entities have no bodies to hide here: they show what they draw themselves.
     // Their owners have drawn and closed them: one of a database is opened again while it draws,

@@ -16,7 +16,7 @@
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsViewUpdateTestSupport.h"
-#include "PvModeler.h"
+#include "PvModelerDraw.h"
 #include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,10 +77,13 @@ TEST(PvGsViewHide, CollectedEdgesAndEntitiesAreDrawnUnhiddenAndTheListsEmptied)
     PvHideViewTestSolid solid;
     // A face (in both lists) and a solid under a transform, as the hidden-line draw lists them.
     auto collect = [&] {
-        std::vector<PvModelerBody *> edges;
-        (void)pvModelerCreatePolylineEdgeOrRegion(4, square, KtCmEntityColor(), 1, edges,
-                                                  view.hiddenLineBodies(), false);
-        view.hiddenLineFaces().push_back(view.hiddenLineBodies().back());
+        TavoSpaEntityList edges;
+        TavoSpaEntityList regions;
+        (void)pvAcisCreateAcisPolylineEdgeOrRegion(4, square, KtCmEntityColor(), 1, edges, regions,
+                                                   false);
+        ASSERT_EQ(regions.length(), 1);
+        view.hiddenLineBodies().push_back(regions[0]);
+        view.hiddenLineFaces().push_back(regions[0]);
         view.hiddenLineEntities().emplace_back(
                 &solid, new KtGeMatrix3d(KtGeMatrix3d::translation(KtGeVector3d(0, 10, 0))));
     };
@@ -211,9 +214,12 @@ TEST(PvGsViewHide, WhatWasCollectedBeforeARootDrewIsNotPartOfItsImage)
     // Left over from drawing something else through the hidden-line world draw, such as a
     // temporary drawable: an edge and a transient entity that is gone by the update.
     const KtGePoint3d stray[2] = {KtGePoint3d(100, 0, 0), KtGePoint3d(200, 0, 0)};
-    std::vector<PvModelerBody *> regions;
-    (void)pvModelerCreatePolylineEdgeOrRegion(2, stray, KtCmEntityColor(), 0,
-                                              scene.view->hiddenLineBodies(), regions, false);
+    TavoSpaEntityList edges;
+    TavoSpaEntityList regions;
+    (void)pvAcisCreateAcisPolylineEdgeOrRegion(2, stray, KtCmEntityColor(), 0, edges, regions,
+                                               false);
+    ASSERT_EQ(edges.length(), 1);
+    scene.view->hiddenLineBodies().push_back(edges[0]);
     {
         PvHideViewTestSolid gone;
         scene.view->hiddenLineEntities().emplace_back(&gone, nullptr);

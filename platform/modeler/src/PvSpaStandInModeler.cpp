@@ -12,7 +12,6 @@
 #include "KtGeEllipArc3d.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
-#include "KtRxClass.h"
 #include "PvCrtShims.h"
 #include "PvFlatFiler.h"
 #include "PvModelerPoints.h"
@@ -28,11 +27,22 @@
 
 namespace {
 
-/// The stand-in entities alive: a pointer the stand-in did not make is never touched.
+/// The stand-in entities alive: a pointer the stand-in did not make is never touched. The set
+/// outlives every static object of the process, for entities that go at the process's end; it
+/// goes when the module is unloaded.
+std::unordered_set<const void *> *g_standInLive = nullptr;
+
 std::unordered_set<const void *> &standInLive()
 {
-    static std::unordered_set<const void *> live;
-    return live;
+    if (!g_standInLive)
+        g_standInLive = new std::unordered_set<const void *>;
+    return *g_standInLive;
+}
+
+__attribute__((destructor)) void standInFreeLive()
+{
+    delete g_standInLive;
+    g_standInLive = nullptr;
 }
 
 constexpr double kStandInTolerance = 1e-6;
@@ -87,11 +97,72 @@ bool standInCodeByte(unsigned char byte, unsigned char &coded)
     return true;
 }
 
+// Binary data holding a tab or 127 goes into object records escaped, after this line: 1 is
+// written as 1 1, a tab as 1 2 and 127 as 1 3. The reader takes it for text of no version and
+// hands it on unchanged; restoring takes the escapes out again.
+const char kStandInEscaped[] = "PvSpaStandIn escaped data\n";
+constexpr std::size_t kStandInEscapedLength = sizeof kStandInEscaped - 1;
+constexpr char kStandInEscape = 1;
+
+std::string standInEscape(const std::string &bytes)
+{
+    std::string out(kStandInEscaped, kStandInEscapedLength);
+    out.reserve(kStandInEscapedLength + bytes.size() + bytes.size() / 16);
+    for (char c : bytes) {
+        if (c == kStandInEscape || c == '\t' || c == '\x7f') {
+            out.push_back(kStandInEscape);
+            out.push_back(c == kStandInEscape ? '\x01' : (c == '\t' ? '\x02' : '\x03'));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+/// Takes the escapes out of data written by standInEscape; other data stays as it is. False for
+/// escaped data that was cut or damaged.
+bool standInUnescape(std::string &bytes)
+{
+    if (bytes.compare(0, kStandInEscapedLength, kStandInEscaped) != 0)
+        return true;
+    std::string out;
+    out.reserve(bytes.size() - kStandInEscapedLength);
+    for (std::size_t i = kStandInEscapedLength; i < bytes.size(); ++i) {
+        if (bytes[i] != kStandInEscape) {
+            out.push_back(bytes[i]);
+            continue;
+        }
+        if (++i == bytes.size())
+            return false;
+        switch (bytes[i]) {
+        case '\x01':
+            out.push_back(kStandInEscape);
+            break;
+        case '\x02':
+            out.push_back('\t');
+            break;
+        case '\x03':
+            out.push_back('\x7f');
+            break;
+        default:
+            return false;
+        }
+    }
+    bytes.swap(out);
+    return true;
+}
+
 unsigned char standInDecodeByte(unsigned char byte)
 {
     if (byte == 9)
         return 32;
     return byte >= 33 && byte <= 127 ? static_cast<unsigned char>(159 - byte) : byte;
+}
+
+/// Whether the filer writes a data-storage record: a flat filer takes the data itself.
+bool standInIsFlatFiler(const KtDbDwgFiler *filer)
+{
+    return dynamic_cast<const PvFlatFiler *>(filer) != nullptr;
 }
 
 Tavo::ErrorStatus standInWriteBytes(KtDbDwgFiler *filer, const std::string &bytes)
@@ -280,8 +351,8 @@ void PvSpaStandInModeler::deleteEntity(TavoSpaEntity *entity)
 Tavo::ErrorStatus PvSpaStandInModeler::getGripPoints(const TavoSpaBody *body,
                                                      std::vector<KtGePoint3d> &points)
 {
-    // A body of bytes has no geometry the stand-in knows.
-    return Tavo::eGeneralModelingFailure;
+    // A body of bytes has no geometry the stand-in knows: no grips, and no error either.
+    return PvSpaStandInEntity::from(body) ? Tavo::eOk : Tavo::eInvalidInput;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getExtents(const TavoSpaBody *body, KtGeExtents3d &extents)
@@ -342,7 +413,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
     if (!filer || !standInJoin(entities, bytes, binary))
         return Tavo::eInvalidInput;
     // A data-storage record: the data itself.
-    if (ktrxIsKindOf(filer, PvFlatFiler::desc()))
+    if (standInIsFlatFiler(filer))
         return standInWriteBytes(filer, bytes);
     if (filer->filerType() != KtDb::kFileFiler) {
         // Undo, copy and paging filers: the length and the bytes, read back by
@@ -352,16 +423,27 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
         Tavo::ErrorStatus es = filer->writeInt32(static_cast<int>(bytes.size()));
         return es == Tavo::eOk ? standInWriteBytes(filer, bytes) : es;
     }
-    // An object record: coded chunks, each after its length, ending with length 0.
+    // An object record: coded chunks, each after its length, ending with length 0. Binary
+    // data with bytes the coding cannot carry goes escaped.
     std::string coded(bytes.size(), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = 0;
         if (!standInCodeByte(static_cast<unsigned char>(bytes[i]), c)) {
-            if (binary)
-                return Tavo::eGeneralModelingFailure;
+            if (binary) {
+                coded.clear();
+                break;
+            }
             c = static_cast<unsigned char>(bytes[i]);
         }
         coded[i] = static_cast<char>(c);
+    }
+    if (coded.empty()) {
+        coded = standInEscape(bytes);
+        for (char &c : coded) {
+            unsigned char out = 0;
+            (void)standInCodeByte(static_cast<unsigned char>(c), out);
+            c = static_cast<char>(out);
+        }
     }
     for (std::size_t at = 0; at < coded.size(); at += kStandInChunk) {
         const std::size_t n = std::min(kStandInChunk, coded.size() - at);
@@ -398,7 +480,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromFile(TavoSpaEntityList
     if (!file)
         return Tavo::eCannotRestoreFromAcisFile;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    if (file.bad() || !standInUnescape(bytes))
         return Tavo::eCannotRestoreFromAcisFile;
     if (!bytes.empty())
         list.append(PvSpaStandInEntity::makeData(std::move(bytes))->handle());
@@ -425,7 +507,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromStream(TavoSpaEntityLi
         }
     } else if (filer) {
         Tavo::ErrorStatus es = Tavo::eOk;
-        if (filer->filerType() == KtDb::kFileFiler && !ktrxIsKindOf(filer, PvFlatFiler::desc())) {
+        if (filer->filerType() == KtDb::kFileFiler && !standInIsFlatFiler(filer)) {
             es = standInReadChunks(filer, bytes);
         } else {
             int length = 0;
@@ -440,6 +522,8 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromStream(TavoSpaEntityLi
     } else {
         return Tavo::eInvalidInput;
     }
+    if (!standInUnescape(bytes))
+        return Tavo::eInvalidInput;
     if (!bytes.empty())
         list.append(PvSpaStandInEntity::makeData(std::move(bytes))->handle());
     return Tavo::eOk;
@@ -497,6 +581,36 @@ void PvSpaStandInModeler::setDeleteBulletins(bool on)
 bool PvSpaStandInModeler::getDeleteBulletins()
 {
     return m_deleteBulletins;
+}
+
+// The topology lists of read data are empty: the stand-in knows no faces, edges or vertices in
+// it. A builder's body is its own one edge.
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeFaces(const TavoSpaEdge *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgesOfFace(const TavoSpaFace *, TavoSpaEntityList &)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getVertexList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getEdgeList(const TavoSpaBody *body,
+                                                   TavoSpaEntityList &edges, int)
+{
+    if (PvSpaStandInEntity *e = standInPoints(body))
+        edges.append(e->handle());
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus PvSpaStandInModeler::getFaceList(const TavoSpaBody *, TavoSpaEntityList &, int)
+{
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus PvSpaStandInModeler::getFaceEdgeList(const TavoSpaBody *body,

@@ -88,6 +88,14 @@ public:
     void terminate() override;
     void setDeleteBulletins(bool on) override;
     bool getDeleteBulletins() override;
+    Tavo::ErrorStatus getEdgeFaces(const TavoSpaEdge *edge, TavoSpaEntityList &faces) override;
+    Tavo::ErrorStatus getEdgesOfFace(const TavoSpaFace *face, TavoSpaEntityList &edges) override;
+    Tavo::ErrorStatus getVertexList(const TavoSpaBody *body, TavoSpaEntityList &vertices,
+                                    int option) override;
+    Tavo::ErrorStatus getEdgeList(const TavoSpaBody *body, TavoSpaEntityList &edges,
+                                  int option) override;
+    Tavo::ErrorStatus getFaceList(const TavoSpaBody *body, TavoSpaEntityList &faces,
+                                  int option) override;
     Tavo::ErrorStatus getFaceEdgeList(const TavoSpaBody *body, TavoSpaEntityList &edges) override;
     Tavo::ErrorStatus getWireEdgeList(const TavoSpaBody *body, TavoSpaEntityList &edges) override;
     Tavo::ErrorStatus transformBody(TavoSpaBody *body, const KtGeMatrix3d &matrix) override;

@@ -26,6 +26,17 @@ TEST(PvSpaModelerAbsent, ManagerAnswersWithoutCallingAModule)
                                          KtGePoint3d(), KtGePoint3d(0, 0, 1), 1.0, nullptr, false),
               Tavo::eGeneralModelingFailure);
 
+    TavoSpaEntity *entity = reinterpret_cast<TavoSpaEntity *>(&entity);
+    EXPECT_EQ(ktdbAcisRestoreEntityFromDwgFiler(entity, nullptr), Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(entity, nullptr);
+    entity = reinterpret_cast<TavoSpaEntity *>(&entity);
+    EXPECT_EQ(ktdbAcisRestoreEntityFromDxfFiler(entity, nullptr), Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(ktdbAcisSaveEntityToDwgFiler(nullptr, nullptr), Tavo::eGeneralModelingFailure);
+    EXPECT_EQ(ktdbAcisSaveEntityToDxfFiler(nullptr, nullptr), Tavo::eGeneralModelingFailure);
+
+    EXPECT_EQ(spaAcisGetSubEntIdFromEntity(nullptr, nullptr).type(), 0u);
+
     startSpaModeler();
     EXPECT_EQ(getSpaModelerMgr()->count(), 0);
     endSpaModeler();
