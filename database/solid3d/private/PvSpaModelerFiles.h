@@ -16,3 +16,6 @@ bool pvSpaWriteTempFile(const std::string &bytes);
 bool pvSpaReadTempFile(std::string &bytes);
 /// The modeler object, null when the module cannot be had.
 TavoSpaModeler *pvSpaModeler();
+/// Whether bytes end with the end marker of binary modeler data ("End-of-ACIS-data", or with
+/// "ASM" for asmMarker), in the forms the copy with format detection stops after.
+bool pvSpaEndsWithModelerDataMarker(const std::string &bytes, bool asmMarker);
