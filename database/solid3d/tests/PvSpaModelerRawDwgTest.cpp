@@ -35,21 +35,26 @@ public:
     }
 };
 
-/// Binary data of version 700 holding the bytes no coded chunk can carry (tab, 127, 1), then
-/// its end marker unless cut.
-std::string rawDwgBinary(bool withMarker)
+/// Binary data of version 700 (or the newer form of version 21800) holding the bytes no coded
+/// chunk can carry (tab, 127, 1), then its end marker unless cut.
+std::string rawDwgBinary(bool withMarker, bool newer = false)
 {
-    std::string bytes("ACIS BinaryFile\xbc\x02\x00\x00", 19);
+    std::string bytes = newer ? std::string("ASM BinaryFile4\x28\x55\x00\x00", 19)
+                              : std::string("ACIS BinaryFile\xbc\x02\x00\x00", 19);
     bytes += std::string("\x04\x07\x00\x00\x00\t\x7f\x01\x0d\x04"
                          "body\x11",
                          15);
     if (withMarker)
         bytes += std::string("\x0d\x03"
                              "End\x0e\x02"
-                             "of\x0e\x04"
-                             "ACIS\x0e\x04"
-                             "data",
-                             21);
+                             "of\x0e")
+                 + (newer ? std::string("\x03"
+                                        "ASM")
+                          : std::string("\x04"
+                                        "ACIS"))
+                 + std::string("\x0e\x04"
+                               "data",
+                               6);
     return bytes;
 }
 
@@ -126,20 +131,20 @@ protected:
 
 TEST_F(PvSpaModelerRawDwgTest, RawAndChunkedBlocksReadAndLeaveTheFilerAfterTheirData)
 {
-    const std::string data = rawDwgBinary(true);
-    std::string coded = data;
-    for (char &c : coded)
-        if (c != '\t' && c != '\x7f' && static_cast<signed char>(c) >= 33)
-            c = static_cast<char>(159 - static_cast<signed char>(c));
-
     struct Case
     {
         const char *name;
         bool raw;
-    } cases[] = {{"raw", true}, {"chunked", false}};
+        bool newer;
+    } cases[] = {{"raw", true, false}, {"raw, newer form", true, true}, {"chunked", false, false}};
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string data = rawDwgBinary(true, c.newer);
+        std::string coded = data;
+        for (char &byte : coded)
+            if (byte != '\t' && byte != '\x7f' && static_cast<signed char>(byte) >= 33)
+                byte = static_cast<char>(159 - static_cast<signed char>(byte));
         // Chunks cannot carry a tab or 127: the chunked block holds data without them.
         std::string expected = data;
         if (!c.raw)
