@@ -467,11 +467,12 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
         Tavo::ErrorStatus es = filer->writeInt32(static_cast<int>(bytes.size()));
         return es == Tavo::eOk ? standInWriteBytes(filer, bytes) : es;
     }
-    // An object record of a drawing: binary data goes as it is, header to end marker, as the
-    // drawings hold it, and any byte can be carried.
+    // A drawing's object record takes binary data as it is, header to end marker, as drawings
+    // hold it: any byte can be carried. Other records and other data go in coded chunks.
     if (binary && dynamic_cast<PvDwgStreamFiler *>(filer) && standInIsRawWritable(bytes))
         return standInWriteBytes(filer, bytes);
-    // Other object records: coded chunks, each after its length, ending with length 0. Binary
+
+    // An object record: coded chunks, each after its length, ending with length 0. Binary
     // data with bytes the coding cannot carry goes escaped.
     std::string coded(bytes.size(), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
