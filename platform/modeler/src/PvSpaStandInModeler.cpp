@@ -153,6 +153,30 @@ bool standInUnescape(std::string &bytes)
     return true;
 }
 
+unsigned char standInDecodeByte(unsigned char byte)
+{
+    if (byte == 9)
+        return 32;
+    return byte >= 33 && byte <= 127 ? static_cast<unsigned char>(159 - byte) : byte;
+}
+
+/// Whether the filer writes a data-storage record: a flat filer takes the data itself.
+bool standInIsFlatFiler(const KtDbDwgFiler *filer)
+{
+    return dynamic_cast<const PvFlatFiler *>(filer) != nullptr;
+}
+
+Tavo::ErrorStatus standInWriteBytes(KtDbDwgFiler *filer, const std::string &bytes)
+{
+    for (std::size_t at = 0; at < bytes.size(); at += kStandInReadPiece) {
+        const std::size_t n = std::min(kStandInReadPiece, bytes.size() - at);
+        const Tavo::ErrorStatus es = filer->writeBytes(bytes.data() + at, static_cast<unsigned>(n));
+        if (es != Tavo::eOk)
+            return es;
+    }
+    return Tavo::eOk;
+}
+
 // Binary data of versions above this one ends with "ASM" in place of "ACIS".
 constexpr int kStandInAsmVersion = 21799;
 
@@ -194,30 +218,6 @@ bool standInIsRawWritable(const std::string &bytes)
         if (bytes[i] == 'a' && standInEndsWithMarker(bytes, i + 1, asmMarker))
             return i + 1 == bytes.size();
     return false;
-}
-
-unsigned char standInDecodeByte(unsigned char byte)
-{
-    if (byte == 9)
-        return 32;
-    return byte >= 33 && byte <= 127 ? static_cast<unsigned char>(159 - byte) : byte;
-}
-
-/// Whether the filer writes a data-storage record: a flat filer takes the data itself.
-bool standInIsFlatFiler(const KtDbDwgFiler *filer)
-{
-    return dynamic_cast<const PvFlatFiler *>(filer) != nullptr;
-}
-
-Tavo::ErrorStatus standInWriteBytes(KtDbDwgFiler *filer, const std::string &bytes)
-{
-    for (std::size_t at = 0; at < bytes.size(); at += kStandInReadPiece) {
-        const std::size_t n = std::min(kStandInReadPiece, bytes.size() - at);
-        const Tavo::ErrorStatus es = filer->writeBytes(bytes.data() + at, static_cast<unsigned>(n));
-        if (es != Tavo::eOk)
-            return es;
-    }
-    return Tavo::eOk;
 }
 
 /// Appends length bytes of the filer to bytes, piece by piece so that a damaged length reads
