@@ -69,6 +69,30 @@ bool pvSpaEndsWithModelerDataMarker(const std::string &bytes, bool asmMarker)
     return spaStoreEndsWithMarker(bytes, asmMarker);
 }
 
+bool pvSpaIsRawModelerData(const unsigned char *bytes, std::size_t length)
+{
+    if (!bytes || length < kSpaStoreMagicLength || length > 0x7FFFFFFFu)
+        return false;
+    PvFlatMemBuf source;
+    PvFlatMemBuf copied;
+    int version = 0;
+    bool binary = false;
+    try {
+        source.writeBytes(bytes, static_cast<std::uint32_t>(length));
+        source.rewind();
+        pvSpaCopyModelerData(&source, &copied, version, binary);
+    } catch (...) {
+        return false;
+    }
+    if (!binary || copied.length() != length)
+        return false;
+    const std::size_t tailLength = length < 32 ? length : 32;
+    const std::string tail(reinterpret_cast<const char *>(bytes) + (length - tailLength),
+                           tailLength);
+    const bool asmHead = std::memcmp(bytes, kSpaStoreAsmMagic, kSpaStoreAsmMagicLength) == 0;
+    return spaStoreEndsWithMarker(tail, asmHead || version > kSpaStoreAsmVersion);
+}
+
 void pvSpaCopyModelerData(PvStreamBuf *source, PvStreamBuf *destination, int &version, bool &binary)
 {
     version = 0;

@@ -9,6 +9,7 @@
 #include "PvEntityTestSupport.h"
 #include "PvFlatMemBuf.h"
 #include "PvSpaModelerData.h"
+#include "PvSpaModelerFiles.h"
 #include "PvSpaModelerMgr.h"
 #include "PvSurfaceTestSupport.h"
 #include "TavoSpaModeler.h"
@@ -203,6 +204,25 @@ TEST_F(PvSpaModelerRawDwgTest, ARawBlockWithoutItsEndMarkerIsAPlaceholderAndRead
     skipper.openR(&buf);
     EXPECT_EQ(SpaOnlyReadAcisData(&skipper), Tavo::eOk);
     EXPECT_LE(skipper.tellBit(), end);
+}
+
+TEST(PvSpaModelerRawDataTest, OnlyBinaryDataClosedByItsFirstEndMarkerGoesAsItIs)
+{
+    const std::string whole = rawDwgBinary(true);
+
+    const struct
+    {
+        std::string bytes;
+        bool raw;
+    } cases[] = {
+            {whole, true},        {rawDwgBinary(true, true), true}, {rawDwgBinary(false), false},
+            {whole + "x", false}, {whole + whole, false},           {"700 0 1 0\n" + whole, false}};
+
+    for (const auto &c : cases)
+        EXPECT_EQ(pvSpaIsRawModelerData(reinterpret_cast<const unsigned char *>(c.bytes.data()),
+                                        c.bytes.size()),
+                  c.raw)
+                << c.bytes.size();
 }
 
 TEST_F(PvSpaModelerRawDwgTest, BinaryBodiesGoIntoDrawingRecordsAsTheyAre)
