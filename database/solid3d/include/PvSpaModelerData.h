@@ -57,9 +57,12 @@ PVDATABASE_EXPORT void pvSpaReleaseTempFileName();
 
 // The DWG modeler-data block.
 
-/// Writes a DWG modeler-data block holding entities (empty for null or an empty list). The
-/// modeler's status, eGeneralModelingFailure when the SAT text could not be passed on, or the
-/// filer's status.
+/// Writes a DWG modeler-data block holding entities (empty for null or an empty list). Entities
+/// the block's form cannot hold (binary data where the drawing version needs SAT text, binary
+/// data with a tab or 127 in the coded chunks of an object record) are written as the empty
+/// block with eOk; that is decided before anything of the block is written, and the entities
+/// stay as they are. Otherwise the modeler's status, eGeneralModelingFailure when the SAT text
+/// could not be passed on, or the filer's status.
 PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaSaveEntsToDwgFiler(KtDbDwgFiler *filer,
                                                             const TavoSpaEntityList *entities);
 PVDATABASE_EXPORT Tavo::ErrorStatus pvSaveEntsToDwgFlr(KtDbDwgFiler *filer,
@@ -85,13 +88,15 @@ PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaReadEntFromDwgFiler(TavoSpaEntity *&ent
 // The DXF modeler-data groups.
 
 /// Writes group 70 1 and the coded SAT lines of entity as groups 1 (and 3 for the first pieces
-/// of lines longer than 255 characters). The modeler's status, eGeneralModelingFailure when the
-/// text could not be passed on.
+/// of lines longer than 255 characters). No entity, or one the modeler has no SAT text for
+/// (eNotApplicable), gives group 70 alone, the empty body, and eOk. Otherwise the modeler's
+/// status, eGeneralModelingFailure when the text could not be passed on.
 PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaWriteEntToDxfFiler(TavoSpaEntity *entity,
                                                             KtDbDxfFiler *filer);
-/// Reads group 70 and the groups 1 and 3 that follow into one body. eGeneralModelingFailure
-/// without group 70 (pushed back) or for a 70 other than 0 and 1; eMakeMeProxy when the modeler
-/// finds no modeler data; eCannotRestoreFromAcisFile when it restores nothing.
+/// Reads group 70 and the groups 1 and 3 that follow into one body. Group 70 without lines is
+/// the empty body: null and eOk. eGeneralModelingFailure without group 70 (pushed back) or for a
+/// 70 other than 0 and 1; eMakeMeProxy when the modeler finds no modeler data;
+/// eCannotRestoreFromAcisFile when it restores nothing.
 PVDATABASE_EXPORT Tavo::ErrorStatus pvSpaReadEntFromDxfFiler(TavoSpaEntity *&entity,
                                                              KtDbDxfFiler *filer);
 

@@ -132,11 +132,13 @@ public:
     /// Hands the current colour to the faces of body that show entityColor.
     virtual Tavo::ErrorStatus applyEntityColor(const KtCmEntityColor &current, TavoSpaBody *body,
                                                const KtCmEntityColor &entityColor);
-    /// Writes the entities to the file of that name, as text (SAT) or binary.
+    /// Writes the entities to the file of that name, as text (SAT) or binary. eNotApplicable,
+    /// with nothing written, when they have no form of that kind (binary data asked for as text).
     virtual Tavo::ErrorStatus saveEntitiesToFile(const TavoSpaEntityList &entities,
                                                  const wchar_t *fileName, bool text);
     /// Writes the entities into a DWG filer (a file filer's object record, a flat filer's
     /// data-storage stream, an undo or paging filer); arg1 and arg2 are passed as 0.
+    /// eNotApplicable, with nothing written, when the filer's form cannot hold them.
     virtual Tavo::ErrorStatus saveEntitiesToFiler(const TavoSpaEntityList &entities,
                                                   KtDbDwgFiler *filer, int arg1, int arg2);
     /// Whether the entity is a body.

@@ -6,6 +6,7 @@
 #include "PvDbAuxDwgFiler.h"
 #include "PvDwgStream.h"
 #include "PvDwgStreamFiler.h"
+#include "PvFlatFiler.h"
 #include "PvFlatMemBuf.h"
 #include "PvSpaModelerData.h"
 #include "PvSpaModelerFiles.h"
@@ -249,6 +250,48 @@ bool spaIsBitFiler(KtDbDwgFiler *filer)
     return filer->filerType() == KtDb::kFileFiler && dynamic_cast<PvDbAuxDwgFiler *>(filer);
 }
 
+bool spaDwgIsBinaryData(const unsigned char *bytes, std::size_t length)
+{
+    static const char kAcis[] = "ACIS BinaryFile";
+    static const char kAsm[] = "ASM BinaryFile";
+    return (length >= sizeof kAcis - 1 && std::memcmp(bytes, kAcis, sizeof kAcis - 1) == 0)
+           || (length >= sizeof kAsm - 1 && std::memcmp(bytes, kAsm, sizeof kAsm - 1) == 0);
+}
+
+// Whether the binary data of entities can go into the coded chunks of an object record, whose
+// reader turns a tab into a space and 127 into a space as well: the data is written once through
+// a memory filer and looked at before anything of the block is written. eOk when it can,
+// eNotApplicable when it cannot, the modeler's failure when it wrote nothing.
+Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntityList &entities)
+{
+    PvFlatMemBuf data;
+    PvDwgStream dataStream(&data);
+    PvFlatFiler dataFiler;
+    dataFiler.setStream(&dataStream);
+    (void)dataFiler.setDwgVer(KtDb::kDwgAC1027, static_cast<KtDb::MaintenanceReleaseVersion>(8));
+    const Tavo::ErrorStatus es = modeler->saveEntitiesToFiler(entities, &dataFiler, 0, 0);
+    if (es != Tavo::eOk)
+        return es;
+    const long long length = dataFiler.tell();
+    if (length <= 0)
+        return Tavo::eOk;
+    const unsigned char *bytes = data.buffer();
+    const std::size_t count = static_cast<std::size_t>(length);
+    if (!spaDwgIsBinaryData(bytes, count))
+        return Tavo::eOk; // SAT text: a tab read back as a space is still the same text
+    for (std::size_t i = 0; i < count; ++i)
+        if (bytes[i] == 9 || bytes[i] == 127)
+            return Tavo::eNotApplicable;
+    return Tavo::eOk;
+}
+
+// The block of no entity, written where the entities have no form the block can hold.
+Tavo::ErrorStatus spaDwgWriteEmpty(KtDbDwgFiler *filer)
+{
+    (void)filer->writeBoolean(true);
+    return filer->filerStatus() == Tavo::eOk ? Tavo::eOk : filer->filerStatus();
+}
+
 } // namespace
 
 Tavo::ErrorStatus pvSpaSaveEntsToDwgFiler(KtDbDwgFiler *filer, const TavoSpaEntityList *entities)
@@ -263,22 +306,36 @@ Tavo::ErrorStatus pvSpaSaveEntsToDwgFiler(KtDbDwgFiler *filer, const TavoSpaEnti
     if (modeler)
         modeler->setSaveVersion(filer->filerType() == KtDb::kUndoFiler ? 0
                                                                        : PvAfVerByDwgVer(filer));
-    (void)filer->writeBoolean(empty);
     if (empty)
-        return filer->filerStatus() == Tavo::eOk ? Tavo::eOk : filer->filerStatus();
+        return spaDwgWriteEmpty(filer);
     const int version = spaDwgVersion(filer);
     const bool binary = version >= kSpaBinaryVersion;
-    (void)filer->writeBoolean(!binary);
-    (void)filer->writeInt16(static_cast<short>(binary ? kSpaFormatBinary : kSpaFormatText));
-    if (binary)
-        return modeler->saveEntitiesToFiler(*entities, filer, 0, 0);
+    // Whether the block can hold the entities is known before any of it is written: the bits
+    // of an object record cannot be taken back. Entities it cannot hold go as an empty block;
+    // the entities themselves stay as they are.
+    if (binary) {
+        const Tavo::ErrorStatus probe = filer->filerType() == KtDb::kFileFiler
+                                                ? spaDwgProbeChunks(modeler, *entities)
+                                                : Tavo::eOk;
+        if (probe == Tavo::eNotApplicable)
+            return spaDwgWriteEmpty(filer);
+        (void)filer->writeBoolean(false);
+        (void)filer->writeBoolean(false);
+        (void)filer->writeInt16(static_cast<short>(kSpaFormatBinary));
+        const Tavo::ErrorStatus es = modeler->saveEntitiesToFiler(*entities, filer, 0, 0);
+        // Refused after the block was begun: the record is no longer whole.
+        return es == Tavo::eNotApplicable ? Tavo::eGeneralModelingFailure : es;
+    }
 
     const std::wstring file = pvSpaTempFileForModeler();
-    if (file.empty()) {
-        (void)filer->writeUInt32(0);
-        return Tavo::eGeneralModelingFailure;
-    }
-    const Tavo::ErrorStatus es = modeler->saveEntitiesToFile(*entities, file.c_str(), true);
+    const Tavo::ErrorStatus es =
+            file.empty() ? Tavo::eGeneralModelingFailure
+                         : modeler->saveEntitiesToFile(*entities, file.c_str(), true);
+    if (es == Tavo::eNotApplicable)
+        return spaDwgWriteEmpty(filer);
+    (void)filer->writeBoolean(false);
+    (void)filer->writeBoolean(true);
+    (void)filer->writeInt16(static_cast<short>(kSpaFormatText));
     if (es != Tavo::eOk) {
         (void)filer->writeUInt32(0);
         return es;
@@ -392,8 +449,7 @@ Tavo::ErrorStatus SpaOnlyWriteAcisData(KtDbDwgFiler *filer, TavoSpaEntity *, boo
 {
     if (!filer)
         return Tavo::eInvalidInput;
-    (void)filer->writeBoolean(true);
-    return filer->filerStatus() == Tavo::eOk ? Tavo::eOk : filer->filerStatus();
+    return spaDwgWriteEmpty(filer);
 }
 
 // ---- KtDwgAcisStream ------------------------------------------------------------------------

@@ -46,16 +46,21 @@ Tavo::ErrorStatus pvSpaWriteEntToDxfFiler(TavoSpaEntity *entity, KtDbDxfFiler *f
     if (!filer)
         return Tavo::eInvalidInput;
     (void)filer->writeInt16(70, 1);
+    // No body, and a body that has no text form here, go as group 70 alone: the empty body.
+    // The entity itself stays as it is.
+    if (!entity)
+        return filer->filerStatus() == Tavo::eOk ? Tavo::eOk : filer->filerStatus();
     TavoSpaModeler *modeler = pvSpaModeler();
     if (!modeler)
         return Tavo::eGeneralModelingFailure;
     TavoSpaEntityList entities;
-    if (entity)
-        entities.append(entity);
+    entities.append(entity);
     const std::wstring file = pvSpaTempFileForModeler();
     if (file.empty())
         return Tavo::eGeneralModelingFailure;
     const Tavo::ErrorStatus es = modeler->saveEntitiesToFile(entities, file.c_str(), true);
+    if (es == Tavo::eNotApplicable)
+        return filer->filerStatus() == Tavo::eOk ? Tavo::eOk : filer->filerStatus();
     if (es != Tavo::eOk)
         return es;
     std::string text;
@@ -139,6 +144,9 @@ Tavo::ErrorStatus pvSpaReadEntFromDxfFiler(TavoSpaEntity *&entity, KtDbDxfFiler 
     }
     if (readFailed)
         return Tavo::eGeneralModelingFailure;
+    // Group 70 without lines is the empty body (as SpaOnlyWriteAcisData writes it).
+    if (first)
+        return Tavo::eOk;
     if (version > 700 && !newer.empty()) {
         PvFlatMemBuf in;
         PvFlatMemBuf out;

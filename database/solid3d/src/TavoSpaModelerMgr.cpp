@@ -53,6 +53,9 @@ bool TavoSpaModelerMgr::start()
         FreeLibrary(library);
         return false;
     }
+    // A test that took the module object away leaves the file loaded: one hold on it is kept.
+    if (m_library)
+        FreeLibrary(static_cast<HMODULE>(m_library));
     m_module = module;
     m_library = library;
     if (m_module->initialize()) {

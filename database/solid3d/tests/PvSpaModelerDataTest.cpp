@@ -66,7 +66,7 @@ public:
         // Binary data has no text form.
         for (TavoSpaEntity *entity : entities)
             if (dataBody(entity)->bytes.rfind("ACIS BinaryFile", 0) == 0)
-                return Tavo::eGeneralModelingFailure;
+                return textRefusal;
         std::ofstream out(pvSolid3dNarrow(fileName), std::ios::binary | std::ios::trunc);
         for (TavoSpaEntity *entity : entities)
             out << dataBody(entity)->bytes;
@@ -125,6 +125,8 @@ public:
 
     int saveVersion = -1;
     bool lastFlag = false;
+    /// What a text save of binary data answers.
+    Tavo::ErrorStatus textRefusal = Tavo::eNotApplicable;
 };
 
 class PvSpaModelerDataTest : public PvEntityDatabaseTest
@@ -374,8 +376,84 @@ TEST_F(PvSpaModelerDataTest, LongSatLinesGoToDxfInPiecesAndComeBackAsOneLine)
     modeler.deleteEntity(read);
 }
 
-TEST_F(PvSpaModelerDataTest, BinaryBodiesAreNeverWrittenWhereTextIsNeeded)
+// The block a DWG filer holds: "empty" for the Boolean true alone, else the format written.
+std::string dataDwgBlockShape(PvDbMemoryTestFiler &filer)
 {
+    filer.rewindForRead();
+    bool flag = false;
+    if (filer.readBoolean(&flag) != Tavo::eOk)
+        return "nothing";
+    if (flag)
+        return KtDbDwgFilerUtil::valuesLeft(&filer) == 0 ? "empty" : "empty and more";
+    short format = 0;
+    (void)filer.readBoolean(&flag);
+    (void)filer.readInt16(&format);
+    return "format " + std::to_string(format);
+}
+
+TEST_F(PvSpaModelerDataTest, BinaryBodiesGoAsEmptyBodiesWhereTheFormCannotHoldThem)
+{
+    // Binary data with a tab and a 127, which the chunks of an object record cannot carry, and
+    // binary data without them.
+    using namespace std::string_literals;
+    const std::string awkward = "ACIS BinaryFile\xbc\x02\x00\x00\x09\x7f\x0e\x03"s + "End";
+    const std::string plain = "ACIS BinaryFile\xbc\x02\x00\x00\x0e\x03"s + "End";
+
+    PvSolid3dDxfRecorder dxf(KtDb::kDwgAC1024);
+    TavoSpaEntity *sab = body(awkward);
+    EXPECT_EQ(pvSpaWriteEntToDxfFiler(sab, &dxf), Tavo::eOk);
+    EXPECT_EQ(dxf.groups, (std::vector<PvSolid3dGroup>{{70, "1"}}));
+    EXPECT_EQ(bytesOf(sab), awkward);
+    // Group 70 alone reads back as no body, without an error.
+    TavoSpaEntity *read = body("left over");
+    TavoSpaEntity *before = read;
+    EXPECT_EQ(dataReadGroups(dxf, read, db.get()), Tavo::eOk);
+    EXPECT_EQ(read, nullptr);
+    modeler.deleteEntity(before);
+    // No body at all goes the same way.
+    PvSolid3dDxfRecorder none(KtDb::kDwgAC1024);
+    EXPECT_EQ(pvSpaWriteEntToDxfFiler(nullptr, &none), Tavo::eOk);
+    EXPECT_EQ(none.groups, (std::vector<PvSolid3dGroup>{{70, "1"}}));
+
+    struct Case
+    {
+        const char *name;
+        KtDb::KtDbDwgVersion version;
+        bool fileFiler;
+        const std::string &data;
+        const char *shape;
+    };
+
+    const Case cases[] = {
+            {"R2000 needs text", KtDb::kDwgAC1015, true, plain, "empty"},
+            {"2007 record, tab and 127", KtDb::kDwgAC1021, true, awkward, "empty"},
+            {"2007 record", KtDb::kDwgAC1021, true, plain, "format 2"},
+            {"2007 undo, tab and 127", KtDb::kDwgAC1021, false, awkward, "format 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFileMemoryFiler fileFiler;
+        PvDbMemoryTestFiler copyFiler;
+        PvDbMemoryTestFiler &filer = c.fileFiler ? fileFiler : copyFiler;
+        filer.m_version = c.version;
+        TavoSpaEntity *written = body(c.data);
+        EXPECT_EQ(pvSpaSaveEntToDwgFiler(&filer, written), Tavo::eOk);
+        EXPECT_EQ(bytesOf(written), c.data);
+        modeler.deleteEntity(written);
+        EXPECT_EQ(dataDwgBlockShape(filer), c.shape);
+        filer.rewindForRead();
+        TavoSpaEntity *back = nullptr;
+        ASSERT_EQ(pvSpaReadEntFromDwgFiler(back, &filer), Tavo::eOk);
+        EXPECT_EQ(bytesOf(back), std::string(c.shape) == "empty" ? "<none>" : c.data);
+        if (back)
+            modeler.deleteEntity(back);
+    }
+    modeler.deleteEntity(sab);
+}
+
+TEST_F(PvSpaModelerDataTest, ARealFailureToWriteTextStillFails)
+{
+    modeler.textRefusal = Tavo::eGeneralModelingFailure;
     TavoSpaEntity *sab = body("ACIS BinaryFile\xbc\x02\x00\x00\x0e\x03"
                               "End");
     PvSolid3dDxfRecorder dxf(KtDb::kDwgAC1015);

@@ -160,7 +160,7 @@ TEST_F(PvSpaStandIn, BinaryDataIsNeverWrittenAsText)
     list.append(body);
     const std::string out = tempFile("standin-out.sab");
     EXPECT_EQ(m_modeler->saveEntitiesToFile(list, pvUtf8ToWide(out.c_str()).c_str(), true),
-              Tavo::eGeneralModelingFailure);
+              Tavo::eNotApplicable);
     ASSERT_EQ(m_modeler->saveEntitiesToFile(list, pvUtf8ToWide(out.c_str()).c_str(), false),
               Tavo::eOk);
     std::ifstream file(out, std::ios::binary);
@@ -212,26 +212,22 @@ TEST_F(PvSpaStandIn, ObjectRecordsHoldCodedChunks)
     keep(back[0]);
     EXPECT_EQ(bytesOf(back[0]), "abc");
 
-    // Binary data holding a tab or 127, which the coding cannot carry, goes escaped and comes
-    // back whole, through the stand-in and through the database's reader of object records.
+    // Binary data holding a tab or 127, which the coding cannot carry, is refused before
+    // anything is written; the database's writer of object records then writes an empty block.
     const std::string sab = standInBinary();
     TavoSpaEntityList binary;
     binary.append(bodyOf(sab));
     StandInFileFiler record;
-    ASSERT_EQ(m_modeler->saveEntitiesToFiler(binary, &record, 0, 0), Tavo::eOk);
-    record.rewindForRead();
-    TavoSpaEntityList again;
-    ASSERT_EQ(m_modeler->restoreEntitiesFromStream(again, &record, nullptr, false), Tavo::eOk);
-    ASSERT_EQ(again.length(), 1);
-    EXPECT_EQ(bytesOf(keep(again[0])), sab);
+    EXPECT_EQ(m_modeler->saveEntitiesToFiler(binary, &record, 0, 0), Tavo::eNotApplicable);
+    EXPECT_TRUE(record.bytes().empty());
 
     StandInFileFiler block;
     ASSERT_EQ(ktdbAcisSaveEntityToDwgFiler(&block, binary[0]), Tavo::eOk);
     block.rewindForRead();
-    TavoSpaEntity *read = nullptr;
-    ASSERT_EQ(ktdbAcisRestoreEntityFromDwgFiler(read, &block), Tavo::eOk);
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(bytesOf(keep(read)), sab);
+    TavoSpaEntity *read = bodyOf("left over");
+    EXPECT_EQ(ktdbAcisRestoreEntityFromDwgFiler(read, &block), Tavo::eOk);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(bytesOf(binary[0]), sab);
 }
 
 TEST_F(PvSpaStandIn, DamagedLengthsReadNothing)

@@ -98,61 +98,6 @@ bool standInCodeByte(unsigned char byte, unsigned char &coded)
     return true;
 }
 
-// Binary data holding a tab or 127 goes into object records escaped, after this line: 1 is
-// written as 1 1, a tab as 1 2 and 127 as 1 3. The reader takes it for text of no version and
-// hands it on unchanged; restoring takes the escapes out again.
-const char kStandInEscaped[] = "PvSpaStandIn escaped data\n";
-constexpr std::size_t kStandInEscapedLength = sizeof kStandInEscaped - 1;
-constexpr char kStandInEscape = 1;
-
-std::string standInEscape(const std::string &bytes)
-{
-    std::string out(kStandInEscaped, kStandInEscapedLength);
-    out.reserve(kStandInEscapedLength + bytes.size() + bytes.size() / 16);
-    for (char c : bytes) {
-        if (c == kStandInEscape || c == '\t' || c == '\x7f') {
-            out.push_back(kStandInEscape);
-            out.push_back(c == kStandInEscape ? '\x01' : (c == '\t' ? '\x02' : '\x03'));
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-/// Takes the escapes out of data written by standInEscape; other data stays as it is. False for
-/// escaped data that was cut or damaged.
-bool standInUnescape(std::string &bytes)
-{
-    if (bytes.compare(0, kStandInEscapedLength, kStandInEscaped) != 0)
-        return true;
-    std::string out;
-    out.reserve(bytes.size() - kStandInEscapedLength);
-    for (std::size_t i = kStandInEscapedLength; i < bytes.size(); ++i) {
-        if (bytes[i] != kStandInEscape) {
-            out.push_back(bytes[i]);
-            continue;
-        }
-        if (++i == bytes.size())
-            return false;
-        switch (bytes[i]) {
-        case '\x01':
-            out.push_back(kStandInEscape);
-            break;
-        case '\x02':
-            out.push_back('\t');
-            break;
-        case '\x03':
-            out.push_back('\x7f');
-            break;
-        default:
-            return false;
-        }
-    }
-    bytes.swap(out);
-    return true;
-}
-
 unsigned char standInDecodeByte(unsigned char byte)
 {
     if (byte == 9)
@@ -438,9 +383,10 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFile(const TavoSpaEntityLis
     bool binary = false;
     if (!fileName || !standInJoin(entities, bytes, binary))
         return Tavo::eInvalidInput;
-    // Binary data has no text form here: it is never written where text is asked for.
+    // Binary data has no text form here: it is never written where text is asked for, and
+    // the caller learns that this form cannot hold it.
     if (text && binary)
-        return Tavo::eGeneralModelingFailure;
+        return Tavo::eNotApplicable;
     std::ofstream file(pvWideToUtf8(fileName), std::ios::binary | std::ios::trunc);
     if (!file)
         return Tavo::eFileAccessErr;
@@ -473,26 +419,16 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
         return standInWriteBytes(filer, bytes);
 
     // An object record: coded chunks, each after its length, ending with length 0. Binary
-    // data with bytes the coding cannot carry goes escaped.
+    // data holding a byte the coding cannot carry is refused before anything is written.
     std::string coded(bytes.size(), '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = 0;
         if (!standInCodeByte(static_cast<unsigned char>(bytes[i]), c)) {
-            if (binary) {
-                coded.clear();
-                break;
-            }
+            if (binary)
+                return Tavo::eNotApplicable;
             c = static_cast<unsigned char>(bytes[i]);
         }
         coded[i] = static_cast<char>(c);
-    }
-    if (coded.empty()) {
-        coded = standInEscape(bytes);
-        for (char &c : coded) {
-            unsigned char out = 0;
-            (void)standInCodeByte(static_cast<unsigned char>(c), out);
-            c = static_cast<char>(out);
-        }
     }
     for (std::size_t at = 0; at < coded.size(); at += kStandInChunk) {
         const std::size_t n = std::min(kStandInChunk, coded.size() - at);
@@ -529,7 +465,7 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromFile(TavoSpaEntityList
     if (!file)
         return Tavo::eCannotRestoreFromAcisFile;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !standInUnescape(bytes))
+    if (file.bad())
         return Tavo::eCannotRestoreFromAcisFile;
     if (!bytes.empty())
         list.append(PvSpaStandInEntity::makeData(std::move(bytes))->handle());
@@ -571,8 +507,6 @@ Tavo::ErrorStatus PvSpaStandInModeler::restoreEntitiesFromStream(TavoSpaEntityLi
     } else {
         return Tavo::eInvalidInput;
     }
-    if (!standInUnescape(bytes))
-        return Tavo::eInvalidInput;
     if (!bytes.empty())
         list.append(PvSpaStandInEntity::makeData(std::move(bytes))->handle());
     return Tavo::eOk;
