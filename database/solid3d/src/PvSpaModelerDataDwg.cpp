@@ -258,11 +258,13 @@ bool spaDwgIsBinaryData(const unsigned char *bytes, std::size_t length)
            || (length >= sizeof kAsm - 1 && std::memcmp(bytes, kAsm, sizeof kAsm - 1) == 0);
 }
 
-// Whether the binary data of entities can go into the coded chunks of an object record, whose
-// reader turns a tab into a space and 127 into a space as well: the data is written once through
-// a memory filer and looked at before anything of the block is written. eOk when it can,
-// eNotApplicable when it cannot, the modeler's failure when it wrote nothing.
-Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntityList &entities)
+// Whether the binary data of entities can go into the object record of filer: as it is, in a
+// drawing's record, when it runs from its header to its end marker; otherwise in coded chunks,
+// whose reader turns a tab into a space and 127 into a space as well. The data is written once
+// through a memory filer and looked at before anything of the block is written. eOk when it
+// can, eNotApplicable when it cannot, the modeler's failure when it wrote nothing.
+Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntityList &entities,
+                                    KtDbDwgFiler *filer)
 {
     PvFlatMemBuf data;
     PvDwgStream dataStream(&data);
@@ -279,6 +281,8 @@ Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntity
     const std::size_t count = static_cast<std::size_t>(length);
     if (!spaDwgIsBinaryData(bytes, count))
         return Tavo::eOk; // SAT text: a tab read back as a space is still the same text
+    if (spaDwgBitStream(filer) && pvSpaIsRawModelerData(bytes, count))
+        return Tavo::eOk;
     for (std::size_t i = 0; i < count; ++i)
         if (bytes[i] == 9 || bytes[i] == 127)
             return Tavo::eNotApplicable;
@@ -315,7 +319,7 @@ Tavo::ErrorStatus pvSpaSaveEntsToDwgFiler(KtDbDwgFiler *filer, const TavoSpaEnti
     // the entities themselves stay as they are.
     if (binary) {
         const Tavo::ErrorStatus probe = filer->filerType() == KtDb::kFileFiler
-                                                ? spaDwgProbeChunks(modeler, *entities)
+                                                ? spaDwgProbeChunks(modeler, *entities, filer)
                                                 : Tavo::eOk;
         if (probe == Tavo::eNotApplicable)
             return spaDwgWriteEmpty(filer);
