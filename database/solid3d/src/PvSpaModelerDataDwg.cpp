@@ -24,6 +24,14 @@ constexpr int kSpaBinaryVersion = 24;
 constexpr int kSpaFormatPlain = 0;
 constexpr int kSpaFormatText = 1;
 constexpr int kSpaFormatBinary = 2;
+// Binary data stored as it is starts with one of these headers (the second and one more
+// character); data of versions above kSpaDwgAsmVersion ends with "ASM" in place of "ACIS".
+const char kSpaDwgRawAcis[] = "ACIS BinaryFile";
+const char kSpaDwgRawAsm[] = "ASM BinaryFile";
+constexpr std::uint32_t kSpaDwgRawHeadLength = 15;
+constexpr int kSpaDwgAsmVersion = 21799;
+// The end marker with its length bytes and joins is shorter than this.
+constexpr std::uint64_t kSpaDwgRawTail = 32;
 
 int spaDwgVersion(KtDbDwgFiler *filer)
 {
@@ -133,6 +141,80 @@ Tavo::ErrorStatus spaDwgReadText(TavoSpaEntityList &entities, KtDbDwgFiler *file
     return es;
 }
 
+// The bit stream of a loader's file filer, whose bytes left are known; null for other filers.
+PvDwgStream *spaDwgBitStream(KtDbDwgFiler *filer)
+{
+    if (filer->filerType() != KtDb::kFileFiler)
+        return nullptr;
+    auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
+    return stream ? stream->stream() : nullptr;
+}
+
+// Whether the record holds binary data as it is, header first, at the filer's position, where
+// other blocks have coded chunks. The position is restored: nothing is consumed. A chunk's
+// length never spells the header, so the two cannot be mistaken for each other.
+bool spaDwgIsRawBinary(KtDbDwgFiler *filer)
+{
+    PvDwgStream *bits = spaDwgBitStream(filer);
+    if (!bits || bits->bitsLeft() < kSpaDwgRawHeadLength * 8)
+        return false;
+    KtDwgAcisStream data;
+    data.initRead(filer, 8, bits->bitsLeft());
+    char head[kSpaDwgRawHeadLength] = {};
+    data.readBytes(head, kSpaDwgRawHeadLength);
+    (void)data.seek(0, PvIO::eSeekBegin);
+    return std::memcmp(head, kSpaDwgRawAcis, kSpaDwgRawHeadLength) == 0
+           || std::memcmp(head, kSpaDwgRawAsm, sizeof kSpaDwgRawAsm - 1) == 0;
+}
+
+// Binary data as it is, from the filer's position through its end marker, into detected; the
+// filer is left after the marker. False when the record ends before a marker: nothing past the
+// record is read.
+bool spaDwgCopyRaw(KtDbDwgFiler *filer, PvFlatMemBuf &detected, int &version, bool &binary)
+{
+    PvDwgStream *bits = spaDwgBitStream(filer);
+    if (!bits)
+        return false;
+    KtDwgAcisStream data;
+    data.initRead(filer, 8, bits->bitsLeft());
+    try {
+        pvSpaCopyModelerData(&data, &detected, version, binary);
+    } catch (...) {
+        return false;
+    }
+    if (!binary)
+        return false;
+    // The copy stops right after the marker; at the record's end the marker must be the last
+    // bytes.
+    if (!data.isEof())
+        return true;
+    const std::uint64_t length = detected.length();
+    const std::uint64_t tailLength = length < kSpaDwgRawTail ? length : kSpaDwgRawTail;
+    const char *all = reinterpret_cast<const char *>(detected.buffer());
+    const std::string tail(all + (length - tailLength), static_cast<std::size_t>(tailLength));
+    const bool asmHead = length >= 3 && std::memcmp(all, kSpaDwgRawAsm, 3) == 0;
+    return pvSpaEndsWithModelerDataMarker(tail, asmHead || version > kSpaDwgAsmVersion);
+}
+
+// Coded chunks to their data, copied with format detection into detected.
+bool spaDwgCopyChunks(KtDbDwgFiler *filer, PvFlatMemBuf &detected, int &version, bool &binary)
+{
+    std::string bytes;
+    if (spaDwgReadChunks(filer, bytes) != Tavo::eOk)
+        return false;
+    spaDwgDecodeBinary(bytes);
+    PvFlatMemBuf read;
+    try {
+        if (!bytes.empty())
+            read.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        read.rewind();
+        pvSpaCopyModelerData(&read, &detected, version, binary);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 Tavo::ErrorStatus spaDwgReadBinary(TavoSpaEntityList &entities, KtDbDwgFiler *filer)
 {
     TavoSpaModeler *modeler = pvSpaModeler();
@@ -140,23 +222,14 @@ Tavo::ErrorStatus spaDwgReadBinary(TavoSpaEntityList &entities, KtDbDwgFiler *fi
         return Tavo::eGeneralModelingFailure;
     if (filer->filerType() != KtDb::kFileFiler)
         return modeler->restoreEntitiesFromStream(entities, filer, nullptr, true);
-    std::string bytes;
-    const Tavo::ErrorStatus es = spaDwgReadChunks(filer, bytes);
-    if (es != Tavo::eOk)
-        return Tavo::eMakeMeProxy;
-    spaDwgDecodeBinary(bytes);
-    PvFlatMemBuf read;
     PvFlatMemBuf detected;
     int version = 0;
     bool binary = false;
-    try {
-        if (!bytes.empty())
-            read.writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        read.rewind();
-        pvSpaCopyModelerData(&read, &detected, version, binary);
-    } catch (...) {
+    const bool copied = spaDwgIsRawBinary(filer)
+                                ? spaDwgCopyRaw(filer, detected, version, binary)
+                                : spaDwgCopyChunks(filer, detected, version, binary);
+    if (!copied)
         return Tavo::eMakeMeProxy;
-    }
     detected.rewind();
     PvFlatMemBuf converted;
     PvStreamBuf *data = &detected;
@@ -185,11 +258,13 @@ bool spaDwgIsBinaryData(const unsigned char *bytes, std::size_t length)
            || (length >= sizeof kAsm - 1 && std::memcmp(bytes, kAsm, sizeof kAsm - 1) == 0);
 }
 
-// Whether the binary data of entities can go into the coded chunks of an object record, whose
-// reader turns a tab into a space and 127 into a space as well: the data is written once through
-// a memory filer and looked at before anything of the block is written. eOk when it can,
-// eNotApplicable when it cannot, the modeler's failure when it wrote nothing.
-Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntityList &entities)
+// Whether the binary data of entities can go into the object record of filer: as it is, in a
+// drawing's record, when it runs from its header to its end marker; otherwise in coded chunks,
+// whose reader turns a tab into a space and 127 into a space as well. The data is written once
+// through a memory filer and looked at before anything of the block is written. eOk when it
+// can, eNotApplicable when it cannot, the modeler's failure when it wrote nothing.
+Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntityList &entities,
+                                    KtDbDwgFiler *filer)
 {
     PvFlatMemBuf data;
     PvDwgStream dataStream(&data);
@@ -206,6 +281,8 @@ Tavo::ErrorStatus spaDwgProbeChunks(TavoSpaModeler *modeler, const TavoSpaEntity
     const std::size_t count = static_cast<std::size_t>(length);
     if (!spaDwgIsBinaryData(bytes, count))
         return Tavo::eOk; // SAT text: a tab read back as a space is still the same text
+    if (spaDwgBitStream(filer) && pvSpaIsRawModelerData(bytes, count))
+        return Tavo::eOk;
     for (std::size_t i = 0; i < count; ++i)
         if (bytes[i] == 9 || bytes[i] == 127)
             return Tavo::eNotApplicable;
@@ -242,7 +319,7 @@ Tavo::ErrorStatus pvSpaSaveEntsToDwgFiler(KtDbDwgFiler *filer, const TavoSpaEnti
     // the entities themselves stay as they are.
     if (binary) {
         const Tavo::ErrorStatus probe = filer->filerType() == KtDb::kFileFiler
-                                                ? spaDwgProbeChunks(modeler, *entities)
+                                                ? spaDwgProbeChunks(modeler, *entities, filer)
                                                 : Tavo::eOk;
         if (probe == Tavo::eNotApplicable)
             return spaDwgWriteEmpty(filer);
@@ -357,19 +434,14 @@ Tavo::ErrorStatus SpaOnlyReadAcisData(KtDbDwgFiler *filer)
     short format = 0;
     if (filer->readBoolean(&oldFormat) != Tavo::eOk || filer->readInt16(&format) != Tavo::eOk)
         return Tavo::eOk;
-    if (format == kSpaFormatBinary) {
-        const auto *stream = dynamic_cast<PvDwgStreamFiler *>(filer);
-        if (filer->filerType() != KtDb::kFileFiler || !stream || !stream->stream())
-            return Tavo::eOk;
-        KtDwgAcisStream data;
-        data.initRead(filer, 8, stream->stream()->bitsLeft());
+    // Binary data is skipped only in a loader's record, where it is raw or in coded chunks.
+    if (format == kSpaFormatBinary && !spaDwgBitStream(filer))
+        return Tavo::eOk;
+    if (format == kSpaFormatBinary && spaDwgIsRawBinary(filer)) {
         PvFlatMemBuf away;
         int version = 0;
         bool binary = false;
-        try {
-            pvSpaCopyModelerData(&data, &away, version, binary);
-        } catch (...) {
-        }
+        (void)spaDwgCopyRaw(filer, away, version, binary);
         return Tavo::eOk;
     }
     std::string away;

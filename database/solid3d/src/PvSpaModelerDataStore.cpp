@@ -22,6 +22,9 @@ namespace {
 
 const char kSpaStoreMagic[] = "ACIS BinaryFile";
 constexpr std::uint32_t kSpaStoreMagicLength = 15;
+// Newer binary data starts with this and one more character, and ends with "ASM".
+const char kSpaStoreAsmMagic[] = "ASM BinaryFile";
+constexpr std::uint32_t kSpaStoreAsmMagicLength = 14;
 // Binary data of versions above this one ends with "ASM" in place of "ACIS".
 constexpr int kSpaStoreAsmVersion = 21799;
 constexpr std::uint32_t kSpaStoreReserve = 4096;
@@ -61,6 +64,35 @@ bool spaStoreEndsWithMarker(const std::string &tail, bool asmMarker)
 
 } // namespace
 
+bool pvSpaEndsWithModelerDataMarker(const std::string &bytes, bool asmMarker)
+{
+    return spaStoreEndsWithMarker(bytes, asmMarker);
+}
+
+bool pvSpaIsRawModelerData(const unsigned char *bytes, std::size_t length)
+{
+    if (!bytes || length < kSpaStoreMagicLength || length > 0x7FFFFFFFu)
+        return false;
+    PvFlatMemBuf source;
+    PvFlatMemBuf copied;
+    int version = 0;
+    bool binary = false;
+    try {
+        source.writeBytes(bytes, static_cast<std::uint32_t>(length));
+        source.rewind();
+        pvSpaCopyModelerData(&source, &copied, version, binary);
+    } catch (...) {
+        return false;
+    }
+    if (!binary || copied.length() != length)
+        return false;
+    const std::size_t tailLength = length < 32 ? length : 32;
+    const std::string tail(reinterpret_cast<const char *>(bytes) + (length - tailLength),
+                           tailLength);
+    const bool asmHead = std::memcmp(bytes, kSpaStoreAsmMagic, kSpaStoreAsmMagicLength) == 0;
+    return spaStoreEndsWithMarker(tail, asmHead || version > kSpaStoreAsmVersion);
+}
+
 void pvSpaCopyModelerData(PvStreamBuf *source, PvStreamBuf *destination, int &version, bool &binary)
 {
     version = 0;
@@ -74,7 +106,8 @@ void pvSpaCopyModelerData(PvStreamBuf *source, PvStreamBuf *destination, int &ve
     char head[kSpaStoreMagicLength];
     source->readBytes(head, kSpaStoreMagicLength);
     destination->writeBytes(head, kSpaStoreMagicLength);
-    if (std::memcmp(head, kSpaStoreMagic, kSpaStoreMagicLength) != 0) {
+    const bool asmHead = std::memcmp(head, kSpaStoreAsmMagic, kSpaStoreAsmMagicLength) == 0;
+    if (!asmHead && std::memcmp(head, kSpaStoreMagic, kSpaStoreMagicLength) != 0) {
         // Text: the version leads the first bytes, and the rest is copied as it is.
         version = pvSpaSatVersionOf(head, kSpaStoreMagicLength);
         const std::uint64_t left = source->length() - source->tell();
@@ -95,7 +128,7 @@ void pvSpaCopyModelerData(PvStreamBuf *source, PvStreamBuf *destination, int &ve
                                    | static_cast<std::uint32_t>(word[2]) << 16
                                    | static_cast<std::uint32_t>(word[3]) << 24);
     }
-    const bool asmMarker = version > kSpaStoreAsmVersion;
+    const bool asmMarker = asmHead || version > kSpaStoreAsmVersion;
     // Byte by byte until the end marker has gone over; what follows it is not data.
     std::string tail;
     while (!source->isEOS()) {

@@ -1,7 +1,7 @@
 // A region holding binary modeler data that an older file's form cannot hold (text in DXF
-// before 2013 and DWG before 2004, the coded chunks of 2004 to 2010 object records for a tab or
-// a 127) is saved with an empty body: the save succeeds, the open drawing keeps the data and a
-// later 2013 save still carries it. Text data goes to every version.
+// before 2013 and DWG before 2004) is saved with an empty body: the save succeeds, the open
+// drawing keeps the data and a later 2013 save still carries it. DWG 2004 to 2010 records hold
+// the data as it is, a tab or a 127 too. Text data goes to every version.
 
 #include "KtDbDatabase.h"
 #include "KtDbEntity.h"
@@ -140,7 +140,7 @@ TEST_F(PvSpaBinaryBodySaveTest, OlderFormsGetAnEmptyBodyAndTheDrawingKeepsItsDat
     const Case cases[] = {
             {"DXF 2010", true, KtDb::kDwgAC1024, false},
             {"DWG 2000", false, KtDb::kDwgAC1015, false},
-            {"DWG 2007", false, KtDb::kDwgAC1021, false},
+            {"DWG 2007", false, KtDb::kDwgAC1021, true},
             {"DXF 2013", true, KtDb::kDwgAC1027, true},
             {"DWG 2013", false, KtDb::kDwgAC1027, true},
     };

@@ -13,6 +13,7 @@
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
 #include "PvCrtShims.h"
+#include "PvDwgStreamFiler.h"
 #include "PvFlatFiler.h"
 #include "PvModelerPoints.h"
 #include "PvSpaModelerExport.h"
@@ -119,6 +120,49 @@ Tavo::ErrorStatus standInWriteBytes(KtDbDwgFiler *filer, const std::string &byte
             return es;
     }
     return Tavo::eOk;
+}
+
+// Binary data of versions above this one ends with "ASM" in place of "ACIS".
+constexpr int kStandInAsmVersion = 21799;
+
+/// Whether bytes[0, end) ends with the end marker of binary data: the tokens End, of, ACIS (or
+/// ASM) and data, the first after its length byte, the others joined by "-" or by a string tag
+/// 13 or 14 and their length byte.
+bool standInEndsWithMarker(const std::string &bytes, std::size_t end, bool asmMarker)
+{
+    const char *tokens[4] = {"End", "of", asmMarker ? "ASM" : "ACIS", "data"};
+    std::size_t at = end;
+    for (int t = 3; t >= 0; --t) {
+        const std::size_t n = std::strlen(tokens[t]);
+        if (at < n || bytes.compare(at - n, n, tokens[t]) != 0)
+            return false;
+        at -= n;
+        if (t == 0)
+            return at >= 1 && static_cast<unsigned char>(bytes[at - 1]) == n;
+        if (at >= 1 && bytes[at - 1] == '-') {
+            at -= 1;
+        } else if (at >= 2 && static_cast<unsigned char>(bytes[at - 1]) == n
+                   && (bytes[at - 2] == 13 || bytes[at - 2] == 14)) {
+            at -= 2;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+/// Whether binary data can go into an object record as it is: the reader takes it up to the
+/// first end marker, so that marker must close the data.
+bool standInIsRawWritable(const std::string &bytes)
+{
+    int version = 0;
+    if (!pvSpaStandInIsBinary(bytes, &version))
+        return false;
+    const bool asmMarker = bytes.compare(0, 3, "ASM") == 0 || version > kStandInAsmVersion;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 'a' && standInEndsWithMarker(bytes, i + 1, asmMarker))
+            return i + 1 == bytes.size();
+    return false;
 }
 
 /// Appends length bytes of the filer to bytes, piece by piece so that a damaged length reads
@@ -369,6 +413,11 @@ Tavo::ErrorStatus PvSpaStandInModeler::saveEntitiesToFiler(const TavoSpaEntityLi
         Tavo::ErrorStatus es = filer->writeInt32(static_cast<int>(bytes.size()));
         return es == Tavo::eOk ? standInWriteBytes(filer, bytes) : es;
     }
+    // A drawing's object record takes binary data as it is, header to end marker, as drawings
+    // hold it: any byte can be carried. Other records and other data go in coded chunks.
+    if (binary && dynamic_cast<PvDwgStreamFiler *>(filer) && standInIsRawWritable(bytes))
+        return standInWriteBytes(filer, bytes);
+
     // An object record: coded chunks, each after its length, ending with length 0. Binary
     // data holding a byte the coding cannot carry is refused before anything is written.
     std::string coded(bytes.size(), '\0');
