@@ -6,6 +6,7 @@
 #include "KtDbBody.h"
 #include "KtDbModelerGeometryImp.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtDbSystemInternals.h"
 #include "KtRxClass.h"
 
@@ -15,11 +16,8 @@ bool ktdbIsAcisEntity(const KtDbObject *object, TavoSpaBody **body)
         *body = nullptr;
     if (!object)
         return false;
-    // Surfaces are looked up by name: their class is registered with the other entities.
-    const KtRxClass *surface = ktrxFindClass(L"AcDbSurface");
     if (!ktrxIsKindOf(object, KtDbBody::desc()) && !ktrxIsKindOf(object, KtDbRegion::desc())
-        && !ktrxIsKindOf(object, KtDb3dSolid::desc())
-        && !(surface && ktrxIsKindOf(object, surface)))
+        && !ktrxIsKindOf(object, KtDb3dSolid::desc()) && !ktrxIsKindOf(object, KtDbSurface::desc()))
         return false;
     if (body) {
         const auto *imp = dynamic_cast<const KtDbModelerGeometryImp *>(

@@ -14,6 +14,7 @@
 #include "KtDbExtents.h"
 #include "KtDbFullSubentPath.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtGeExtents3d.h"
 #include "KtGeLine3d.h"
 #include "KtGeMatrix3d.h"
@@ -504,7 +505,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::transformBy(const KtGeMatrix3d &xform)
     for (const KtRxClass *cls : {static_cast<const KtRxClass *>(KtDbRegion::desc()),
                                  static_cast<const KtRxClass *>(KtDb3dSolid::desc()),
                                  static_cast<const KtRxClass *>(KtDbBody::desc()),
-                                 static_cast<const KtRxClass *>(ktrxFindClass(L"AcDbSurface"))}) {
+                                 static_cast<const KtRxClass *>(KtDbSurface::desc())}) {
         if (cls && ktrxIsKindOf(facade(), cls)) {
             undoClass = cls;
             break;
@@ -553,7 +554,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::applyPartialUndo(KtDbDwgFiler *undoFil
 {
     const bool ours = classObj == KtDbRegion::desc() || classObj == KtDb3dSolid::desc()
                       || classObj == KtDbBody::desc() || classObj == facade()->isA()
-                      || (classObj && classObj == ktrxFindClass(L"AcDbSurface"));
+                      || classObj == KtDbSurface::desc();
     if (!ours)
         return KtDbEntityImp::applyPartialUndo(undoFiler, classObj);
     if (!undoFiler)

@@ -224,10 +224,10 @@ TEST_F(KtDbSurfaceTest, TheCorpusSurfacesLoadSaveAndLoadAgainEqual)
     KtDbDatabase reread(false, true);
     ASSERT_EQ(reread.readDwgFile(surfaceTestWide(again).c_str()), Tavo::eOk);
     EXPECT_TRUE(surfaceTestSnapshots(reread) == fromCorpusDwg);
-    // Their bodies are binary data stored whole, not in chunks, which the DWG reader does not
-    // take from an object record: they stay placeholders that keep the whole record.
+    // Their bodies are binary data stored whole in the object records; each surface takes its
+    // body from there.
     for (const SurfaceTestSnapshot &surface : fromCorpusDwg)
-        EXPECT_TRUE(surface.name == L"KtDbUndeadEntity" || surface.hasBody) << surface.name;
+        EXPECT_TRUE(surface.hasBody) << surface.name;
 }
 
 TEST_F(KtDbSurfaceTest, AnExtrudedSurfaceWithoutItsSubclassLoadsWithTheDefaults)

@@ -13,11 +13,13 @@
 #include "KtDbEllipse.h"
 #include "KtDbFace.h"
 #include "KtDbFcf.h"
+#include "KtDbHelix.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbMline.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbOle2Frame.h"
+#include "KtDbPlaneSurface.h"
 #include "KtDbPoint.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
@@ -25,8 +27,10 @@
 #include "KtDbRegion.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
+#include "KtDbSurface.h"
 #include "KtDbText.h"
 #include "KtDbTrace.h"
+#include "KtDbWipeout.h"
 #include "KtGeExtents3d.h"
 #include "KtRxClass.h"
 #include "PvDoDisplayRecord.h"
@@ -53,14 +57,8 @@ const SimpleClassOf kSimpleClasses[] = {
         &KtDb2dPolyline::desc,   &KtDb3dPolyline::desc, &KtDbPoint::desc,  &KtDbPolygonMesh::desc,
         &KtDbPolyFaceMesh::desc, &KtDbMline::desc,      &KtDbFcf::desc,    &KtDbSolid::desc,
         &KtDb3dSolid::desc,      &KtDbFace::desc,       &KtDbTrace::desc,  &KtDbBlockTable::desc,
-        &KtDbOle2Frame::desc,    &KtDbRegion::desc};
-
-// The entity kinds that do not exist in the database yet, by their registered names. A drawable's
-// own class is compared by name (ignoring case, as the registry does) rather than looked up in
-// the registry: the lookup, for every drawable that is none of the kinds above, cost a
-// regeneration a string search per name and entity.
-const wchar_t *const kSimpleClassNames[] = {L"AcDbHelix", L"AcDbSurface", L"AcDbPlaneSurface",
-                                            L"AcDbWipeout"};
+        &KtDbOle2Frame::desc,    &KtDbRegion::desc,     &KtDbHelix::desc,  &KtDbSurface::desc,
+        &KtDbPlaneSurface::desc, &KtDbWipeout::desc};
 
 } // namespace
 
@@ -80,12 +78,6 @@ bool PvDoSimpleDisplayObject::isSimpleDrawable(const KtGiDrawable *drawable)
         if (classOf() == cls)
             return true;
     }
-    const wchar_t *name = cls->name();
-    if (!name)
-        return false;
-    for (const wchar_t *simple : kSimpleClassNames)
-        if (wcscasecmp(name, simple) == 0)
-            return true;
     return false;
 }
 

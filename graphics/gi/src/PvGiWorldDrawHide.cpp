@@ -6,6 +6,7 @@
 #include "KtDbHatch.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRegion.h"
+#include "KtDbSurface.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
@@ -36,12 +37,6 @@ constexpr short kHideBuildEdgeAndRegion = 2;
 constexpr unsigned int kHideCompound = 0x04;
 constexpr unsigned int kHideInvisible = 0x10;
 
-/// The runtime class names of the surfaces, which have no classes of their own here yet.
-const wchar_t *const kHideSurfaceClasses[] = {
-        L"AcDbSurface",      L"AcDbExtrudedSurface", L"AcDbPlaneSurface",
-        L"AcDbSweptSurface", L"AcDbLoftedSurface",   L"AcDbRevolvedSurface",
-};
-
 } // namespace
 
 PvGiWorldDrawImplForHide::~PvGiWorldDrawImplForHide() = default;
@@ -53,15 +48,9 @@ bool PvGiWorldDrawImplForHide::isModelerEntity(const KtGiDrawable *drawable)
     const KtRxClass *cls = drawable->isA();
     if (!cls)
         return false;
-    if (cls == KtDb3dSolid::desc() || cls == KtDbBody::desc() || cls == KtDbRegion::desc())
-        return true;
-    const wchar_t *name = cls->name();
-    if (!name)
-        return false;
-    for (const wchar_t *surface : kHideSurfaceClasses)
-        if (std::wcscmp(name, surface) == 0)
-            return true;
-    return false;
+    // The solid, body and region classes themselves, and every kind of surface.
+    return cls == KtDb3dSolid::desc() || cls == KtDbBody::desc() || cls == KtDbRegion::desc()
+           || cls->isDerivedFrom(KtDbSurface::desc());
 }
 
 bool PvGiWorldDrawImplForHide::isCurrentEntityNeedToPrint()
