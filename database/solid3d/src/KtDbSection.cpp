@@ -615,10 +615,13 @@ Tavo::ErrorStatus KtDbSectionImp::dxfInFields(KtDbDxfFiler *filer)
         case 91:
             setFlags(rb.resval.rlong);
             break;
-        case 92:
-            m_numVertices = rb.resval.rlong;
-            takePoints(11, m_numVertices);
+        case 92: {
+            // The front points are those the file holds, however many it promised.
+            const int before = m_vertices.length();
+            takePoints(11, rb.resval.rlong);
+            m_numVertices = m_vertices.length() - before;
             break;
+        }
         case 93:
             takePoints(12, rb.resval.rlong);
             break;

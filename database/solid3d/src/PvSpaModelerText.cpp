@@ -3,6 +3,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "PvCrtShims.h"
 #include "PvSpaModelerData.h"
 #include "PvSpaModelerFiles.h"
 #include "PvSpaModelerMgr.h"
@@ -161,7 +162,7 @@ void pvSpaReleaseTempFileName()
 std::wstring pvSpaTempFileForModeler()
 {
     const std::string name = pvSpaPrepareTempFileName();
-    return std::wstring(name.begin(), name.end());
+    return pvUtf8ToWide(name.c_str());
 }
 
 bool pvSpaWriteTempFile(const std::string &bytes)
@@ -171,7 +172,7 @@ bool pvSpaWriteTempFile(const std::string &bytes)
         return false;
     // Through the database's file factory where one is registered, as every plain file.
     if (IPvFileFactory *factory = pvFileFactory()) {
-        const std::wstring wide(name.begin(), name.end());
+        const std::wstring wide = pvUtf8ToWide(name.c_str());
         IPvFile *file = nullptr;
         if (factory->create(file, wide.c_str(), PvIO::eCreateAlways, PvIO::eWrite, PvIO::eShareRead,
                             0)
@@ -204,7 +205,7 @@ bool pvSpaReadTempFile(std::string &bytes)
         return false;
     char buffer[kSpaFilePiece];
     if (IPvFileFactory *factory = pvFileFactory()) {
-        const std::wstring wide(name.begin(), name.end());
+        const std::wstring wide = pvUtf8ToWide(name.c_str());
         IPvFile *file = nullptr;
         if (factory->create(file, wide.c_str(), PvIO::eOpenExisting, PvIO::eRead, PvIO::eShareRead,
                             0)

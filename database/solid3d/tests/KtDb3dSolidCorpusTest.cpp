@@ -6,10 +6,14 @@
 #include "KtDbHandle.h"
 #include "Pv3dSolidCorpusCases.h"
 #include "PvDbDxfRuntimeTest.h"
+#include "PvSpaModelerData.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,4 +98,36 @@ TEST_F(KtDb3dSolidCorpusTest, A2013SaveKeepsTheBodyInOneDataStorageRecord)
         const Pv3dSolidGroups again = pv3dSolidSaveDxf(reloaded, KtDb::kDwgAC1024);
         EXPECT_EQ(pv3dSolidTexts(pv3dSolidRecord(again, "3DSOLID", "9C")), texts);
     }
+}
+
+TEST_F(KtDb3dSolidCorpusTest, ATemporaryFolderWithAnAccentedNameCarriesTheModelerText)
+{
+    PvTempDir dir("solidtmp");
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = dir.path("t\xc3\xa9mp");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string torus =
+            pv3dSolidCorpusDir() + "/dxf/ezdxf/exploration__acis__torus_r2000.dxf";
+    // In a child: the modeler's temporary file is the whole process's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+            {
+                pvSpaReleaseTempFileName();
+                ::setenv("TMPDIR", folder.c_str(), 1);
+                KtDbDatabase db(false, true);
+                if (db.dxfIn(pvWiden(torus).c_str()) != Tavo::eOk)
+                    std::_Exit(2);
+                if (pvSpaPrepareTempFileName().rfind(folder, 0) != 0)
+                    std::_Exit(3);
+                KtDbObjectId id;
+                KtDbObject *object = nullptr;
+                if (db.getKtDbObjectId(id, false, KtDbHandle(L"9C")) != Tavo::eOk
+                    || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+                    std::_Exit(4);
+                const KtDb3dSolid *solid = KtDb3dSolid::cast(object);
+                const bool held = solid && !solid->isNull();
+                (void)object->close();
+                std::_Exit(held ? 0 : 5);
+            },
+            ::testing::ExitedWithCode(0), "");
 }

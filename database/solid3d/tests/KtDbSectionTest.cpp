@@ -208,6 +208,9 @@ TEST_F(KtDbSectionTest, DxfListsEndAtTheFirstGroupOfAnotherCode)
          {Case{"92 then 93 directly", "90\n2\n92\n2\n" + two + "93\n2\n" + back + "360\n1A\n", 4, 2,
                true},
           Case{"92 promises fifty", "90\n1\n92\n50\n" + two + "93\n0\n360\n1A\n", 2, 2, true},
+          // The back points stay back points: the front count is what the file holds.
+          Case{"92 promises five before a back line", "90\n2\n92\n5\n" + two + "93\n2\n" + back, 4,
+               2, false},
           Case{"93 promises more", "90\n2\n92\n2\n" + two + "93\n9\n" + back + "62\n3\n", 4, 2,
                false},
           Case{"negative count", "90\n1\n92\n-4\n" + two, 0, 0, false}}) {
