@@ -220,8 +220,13 @@ Tavo::ErrorStatus spaDwgReadBinary(TavoSpaEntityList &entities, KtDbDwgFiler *fi
     TavoSpaModeler *modeler = pvSpaModeler();
     if (!modeler)
         return Tavo::eGeneralModelingFailure;
-    if (filer->filerType() != KtDb::kFileFiler)
-        return modeler->restoreEntitiesFromStream(entities, filer, nullptr, true);
+    if (filer->filerType() != KtDb::kFileFiler) {
+        const Tavo::ErrorStatus es =
+                modeler->restoreEntitiesFromStream(entities, filer, nullptr, true);
+        if (es != Tavo::eOk)
+            spaDwgFreeAll(modeler, entities);
+        return es;
+    }
     PvFlatMemBuf detected;
     int version = 0;
     bool binary = false;
