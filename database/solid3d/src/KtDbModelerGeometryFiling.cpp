@@ -3,6 +3,7 @@
 // a 2013 drawing's data-storage record.
 
 #include "KtDbDatabase.h"
+#include "KtDbDsRecords.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDwgFilerUtil.h"
 #include "KtDbDxfFiler.h"
@@ -261,7 +262,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutFields(KtDbDwgFiler *filer) cons
         return es;
     const int type = filer->filerType();
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
-    if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler && m_body) {
+    if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler) {
         es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;
@@ -330,6 +331,13 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::writeDsRecord(KtDb::KtDbDwgVersion ver
 {
     KtDbHandle handle;
     getKtDbHandle(handle);
+    if (!m_body) {
+        // An entity emptied since an earlier save takes its old record out of the file.
+        KtDbImpDatabase *db = KtDbSystemInternals::getImpDatabase(database());
+        if (db && db->dsRecords())
+            (void)db->dsRecords()->removeDsRecords(handle);
+        return Tavo::eOk;
+    }
     return write3dDsdataToDatabase(version, database(), handle, modelerFilingEntity(m_body));
 }
 
@@ -392,7 +400,7 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dxfOutFields(KtDbDxfFiler *filer) cons
     (void)filer->writeString(100, kModelerGeomSubclass);
     const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     const bool newer = static_cast<int>(version) >= 30;
-    if (newer && filer->filerType() == KtDb::kFileFiler && m_body) {
+    if (newer && filer->filerType() == KtDb::kFileFiler) {
         es = writeDsRecord(version);
         if (es != Tavo::eOk)
             return es;

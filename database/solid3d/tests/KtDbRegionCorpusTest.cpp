@@ -364,3 +364,37 @@ TEST_F(KtDbRegionCorpusTest, BodyEntityKeepsItsModelerData)
 }
 
 } // namespace
+
+// A body emptied after a 2013 save goes into the next 2013 file without the record the first
+// save left in the drawing's data-storage records.
+TEST_F(KtDbRegionCorpusTest, ABodyEmptiedAfterA2013SaveIsSavedEmpty)
+{
+    const std::string source = regionCorpusBodyDrawing(m_temp.path());
+    ASSERT_FALSE(source.empty());
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
+    auto bodiesOf = [](KtDbDatabase &in, bool empty) {
+        int bodies = 0;
+        pvForEachSpaceEntity(pvSpaceId(in), [&](KtDbEntity *entity) {
+            if (KtDbBody *body = KtDbBody::cast(entity)) {
+                bodies += body->isNull() ? 0 : 1;
+                if (empty) {
+                    entity->upgradeOpen();
+                    EXPECT_EQ(body->setBody(nullptr), Tavo::eOk);
+                }
+            }
+        });
+        return bodies;
+    };
+    ASSERT_EQ(bodiesOf(db, false), 1);
+    const std::string first = m_temp.path("first.dwg");
+    ASSERT_EQ(db.saveAs(std::filesystem::path(first).wstring().c_str(), false, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    (void)bodiesOf(db, true);
+    const std::string second = m_temp.path("second.dwg");
+    ASSERT_EQ(db.saveAs(std::filesystem::path(second).wstring().c_str(), false, KtDb::kDwgAC1027),
+              Tavo::eOk);
+    KtDbDatabase reread(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(reread, second).read, Tavo::eOk);
+    EXPECT_EQ(bodiesOf(reread, false), 0);
+}
