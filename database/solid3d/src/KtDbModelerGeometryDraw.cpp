@@ -208,6 +208,9 @@ void KtDbModelerGeometryImp::viewportDraw(KtGiViewportDraw *viewportDraw)
         if (!silhouette || silhouette->viewportNumber() == wrSilhouetteCache::kNoViewport)
             m_silhouettes->removeAt(i);
     }
+    // Silhouettes read from a file know their viewport by number only.
+    if (KtDbDatabase *own = database())
+        m_silhouettes->setupViewPortsObjectId(own);
     const KtDbObjectId viewportId = viewportDraw->viewportObjectId();
     int index = -1;
     for (int i = 0; i < m_silhouettes->length(); ++i) {

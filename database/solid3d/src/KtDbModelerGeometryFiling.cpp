@@ -316,6 +316,10 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutWritePath(KtDbDwgFiler *filer) c
         (void)filer->writeInt32(static_cast<int>(m_isolineCount));
         TavoSpaEntityList table(0, 1000);
         cacheStatus = m_isolineWires->dwgOut(filer, table);
+        // A file numbers the silhouettes by the viewports they belong to and keeps only those of
+        // viewports that are still there.
+        if (filer->filerType() == KtDb::kFileFiler && database())
+            m_silhouettes->prepareCacheForSave(database());
         if (cacheStatus == Tavo::eOk)
             cacheStatus = m_silhouettes->dwgOut(filer, table);
         const Tavo::ErrorStatus block = pvSpaSaveEntsToDwgFiler(filer, &table);

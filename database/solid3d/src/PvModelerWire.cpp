@@ -109,7 +109,10 @@ bool pvModelerGenerateWires(PvModelerWireList &wires, const TavoSpaEntityList &e
 
 // wrWire
 
-wrWire::wrWire() : m_points(0, 8) {}
+wrWire::wrWire() : m_points(0, 8)
+{
+    (void)m_color.setColorIndex(0);
+}
 
 wrWire::wrWire(TavoSpaEdge *edge, double deviation, const KtCmEntityColor &color, int marker,
                bool keepEdge)
