@@ -306,13 +306,15 @@ Tavo::ErrorStatus KtDb3dSolidImp::composeForLoad(KtDbObject *object, int fileTyp
         (void)opened->close();
         return Tavo::eOk;
     }
+    bool wellFormed = false;
     if (KtDbXrecord *xrecord = KtDbXrecord::cast(found)) {
         resbuf *chain = nullptr;
         (void)xrecord->rbChain(&chain, database());
         KtDbHandle handle;
         getKtDbHandle(handle);
         KtDbObjectId id;
-        if (readHistoryRoundTripChain(chain, handle.value(), id) && !id.isNull()) {
+        wellFormed = readHistoryRoundTripChain(chain, handle.value(), id);
+        if (wellFormed && !id.isNull()) {
             (void)assertWriteEnabled(false, false);
             m_historyId = id;
             // The loader reads the history object together with the solid.
@@ -333,5 +335,5 @@ Tavo::ErrorStatus KtDb3dSolidImp::composeForLoad(KtDbObject *object, int fileTyp
     (void)opened->close();
     if (empty)
         (void)releaseExtensionDictionary();
-    return Tavo::eOk;
+    return wellFormed ? Tavo::eOk : Tavo::eInvalidInput;
 }

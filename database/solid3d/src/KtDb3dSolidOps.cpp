@@ -398,7 +398,8 @@ Tavo::ErrorStatus KtDb3dSolidImp::booleanOper(KtDb::BoolOperType operation, KtDb
     if (!otherSolid)
         return Tavo::eInvalidInput;
     auto *other = static_cast<KtDb3dSolidImp *>(KtDbSystemInternals::getImpObject(otherSolid));
-    if (!other)
+    // A solid combined with itself would take its result and then free it as the other's body.
+    if (!other || other == this)
         return Tavo::eInvalidInput;
     (void)assertWriteEnabled(true, true);
     (void)other->assertWriteEnabled(true, true);

@@ -178,10 +178,12 @@ void KtDbSubDMeshImp::updateEdges()
         addEdge(m_faceList[first + n - 1], m_faceList[first]);
     });
     m_edges.setPhysicalLength(m_edges.length());
-    // A derived edge has no crease.
-    m_creases.setLogicalLength(0);
-    m_creases.setPhysicalLength(m_edges.length() / 2);
-    for (int i = 0; i < m_edges.length() / 2; ++i)
+    // One crease per edge: those already read are kept, an edge beyond them has none.
+    const int edges = m_edges.length() / 2;
+    if (m_creases.length() > edges)
+        m_creases.setLogicalLength(edges);
+    m_creases.setPhysicalLength(edges);
+    while (m_creases.length() < edges)
         m_creases.append(0.0);
 }
 

@@ -196,7 +196,8 @@ TEST_F(KtDb3dSolidHistoryTest, ARoundTripRecordOfAnotherSolidGoesAndLeavesNoHist
     (void)ktutRelRb(chain);
     (void)xrecord->close();
     ASSERT_FALSE(solid->extensionDictionary().isNull());
-    EXPECT_EQ(solidHistoryImp(solid)->composeForLoad(solid, 1, KtDb::kDwgAC1018), Tavo::eOk);
+    EXPECT_EQ(solidHistoryImp(solid)->composeForLoad(solid, 1, KtDb::kDwgAC1018),
+              Tavo::eInvalidInput);
     EXPECT_TRUE(solidHistoryImp(solid)->historyId().isNull());
     EXPECT_TRUE(solid->extensionDictionary().isNull() || solid->extensionDictionary().isErased());
     (void)solid->close();

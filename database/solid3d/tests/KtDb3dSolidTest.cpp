@@ -355,6 +355,11 @@ TEST_F(KtDb3dSolidTest, AFailedBooleanLeavesBothSolidsAsTheyWere)
     EXPECT_TRUE(other.isNull());
     EXPECT_EQ(modeler.live.size(), 1u);
     EXPECT_EQ(mine.booleanOper(KtDb::kBoolUnite, nullptr), Tavo::eInvalidInput);
+    // Combined with itself, the solid keeps its body.
+    void *kept = mine.body();
+    EXPECT_EQ(mine.booleanOper(KtDb::kBoolUnite, &mine), Tavo::eInvalidInput);
+    EXPECT_EQ(mine.body(), kept);
+    EXPECT_FALSE(mine.isNull());
 }
 
 TEST_F(KtDb3dSolidTest, MassPropertiesComeFromTheTensor)

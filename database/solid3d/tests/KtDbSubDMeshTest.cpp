@@ -256,6 +256,18 @@ TEST_F(KtDbSubDMeshTest, FacesWithoutEdgesDeriveEachSideOnceSmallerIndexFirst)
         EXPECT_EQ(mesh.numOfEdges(sides), Tavo::eOk);
         EXPECT_EQ(sides, c.sides);
     }
+    // Creases read without their edges stay with the edges derived; the others have none.
+    KtDbSubDMesh creased;
+    ASSERT_EQ(readDxf(creased, "71\n2\n72\n0\n91\n0\n" + vertexGroups(4) + "93\n5\n"
+                                       + intGroups(90, {4, 0, 1, 2, 3})
+                                       + "95\n2\n140\n0.5\n140\n2.0\n90\n0\n"),
+              Tavo::eOk);
+    const KtArray<double> &creases = meshImp(&creased)->creases();
+    ASSERT_EQ(creases.length(), 4);
+    EXPECT_EQ(creases[0], 0.5);
+    EXPECT_EQ(creases[1], 2.0);
+    EXPECT_EQ(creases[2], 0.0);
+    EXPECT_EQ(creases[3], 0.0);
     KtDbSubDMesh empty;
     int sides = 0;
     EXPECT_EQ(empty.numOfEdges(sides), Tavo::eInvalidContext);
