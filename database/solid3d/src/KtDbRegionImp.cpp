@@ -132,11 +132,13 @@ void *KtDbRegionImp::body() const
 
 bool KtDbRegionImp::isNull() const
 {
+    assertReadEnabled();
     return KtDbModelerGeometryImp::isNull();
 }
 
 std::uint32_t KtDbRegionImp::numChanges() const
 {
+    assertReadEnabled();
     return KtDbModelerGeometryImp::numChanges();
 }
 

@@ -71,6 +71,7 @@ Tavo::ErrorStatus KtDbSurface::createFrom(const KtDbEntity *entity, KtDbSurface 
     surface = nullptr;
     if (!entity)
         return Tavo::eInvalidInput;
+    entity->assertReadEnabled();
     Tavo::ErrorStatus es = Tavo::eOk;
     try {
         if (!KtDbSolid::cast(entity) && !KtDbTrace::cast(entity)
