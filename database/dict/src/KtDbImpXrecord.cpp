@@ -828,6 +828,13 @@ Tavo::ErrorStatus KtDbImpXrecord::dwgInFields(KtDbDwgFiler *filer)
         m_items.setLogicalLength(0);
         if (count < 0)
             return Tavo::eDwgObjectImproperlyRead;
+        // A bit stream reads past its end without failing: a count beyond the data left is
+        // refused before anything is read.
+        const long long left = KtDbDwgFilerUtil::valuesLeft(filer);
+        if (left >= 0 && count > left)
+            return Tavo::eDwgObjectImproperlyRead;
+        if (left >= 0)
+            m_items.setPhysicalLength(count);
         // The count comes from the file: read in steps so that a false count fails at the end
         // of the data instead of reserving its whole size first.
         unsigned char chunk[4096];
