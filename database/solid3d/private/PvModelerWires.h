@@ -157,6 +157,8 @@ public:
     /// Reads the record: clears first, then present and, when present, the counted wires. A
     /// count that cannot fit in the data left or a failed wire leaves the cache not present.
     Tavo::ErrorStatus dwgIn(KtDbDwgFiler *filer);
+    /// Writes the present flag and, when present, the counted wires (a present cache without
+    /// wires writes count 0).
     Tavo::ErrorStatus dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &table) const;
 
     /// Deletes the wires; deviation -1; the present flag as given.

@@ -257,11 +257,20 @@ Tavo::ErrorStatus KtDbModelerGeometryImp::dwgInClonePath(KtDbDwgFiler *filer)
 
 Tavo::ErrorStatus KtDbModelerGeometryImp::dwgOutFields(KtDbDwgFiler *filer) const
 {
+    const int type = filer->filerType();
+    const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
+    if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler) {
+        // The common fields say whether the object has data-storage data: a body saved to a
+        // 2013 drawing has, in the record written below, and readers look for it by the flag.
+        auto *self = const_cast<KtDbModelerGeometryImp *>(this);
+        if (m_body)
+            self->setStateBits(kHasDataStorage);
+        else
+            self->clearStateBits(kHasDataStorage);
+    }
     Tavo::ErrorStatus es = KtDbEntityImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    const int type = filer->filerType();
-    const KtDb::KtDbDwgVersion version = modelerGeomVersion(filer);
     if (static_cast<int>(version) >= 30 && type == KtDb::kFileFiler) {
         es = writeDsRecord(version);
         if (es != Tavo::eOk)

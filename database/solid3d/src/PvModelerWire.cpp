@@ -490,9 +490,11 @@ Tavo::ErrorStatus wrWiresCache::dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &t
 {
     if (!filer)
         return Tavo::eInvalidInput;
-    const bool present = m_present && !m_wires.isEmpty();
-    Tavo::ErrorStatus status = filer->writeBool(present);
-    if (status == Tavo::eOk && present)
+    // A cache that is present files its count even when it holds no wires, as drawings hold
+    // it: read back it is present and empty again, and readers that take the silhouettes for
+    // part of the present wires stay in step.
+    Tavo::ErrorStatus status = filer->writeBool(m_present);
+    if (status == Tavo::eOk && m_present)
         status = pvModelerWriteWires(filer, m_wires, table);
     return status;
 }

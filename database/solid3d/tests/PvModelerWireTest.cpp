@@ -307,6 +307,34 @@ TEST(PvModelerWire, KeptEdgeIsFiledByIndexAndRestoredFromTheTable)
     EXPECT_TRUE(back.wires()[0]->points()[0].isEqualTo(KtGePoint3d(0, 5, 0)));
 }
 
+TEST(PvModelerWire, PresentCacheWithoutWiresKeepsItsCount)
+{
+    // Drawings hold an isoline cache that is present with no wires as true and count 0; a
+    // cache never generated is false alone.
+    for (const bool present : {true, false}) {
+        wrWiresCache cache;
+        cache.setPresent(present);
+        PvDbMemoryTestFiler filer;
+        TavoSpaEntityList table;
+        ASSERT_EQ(cache.dwgOut(&filer, table), Tavo::eOk);
+        filer.rewindForRead();
+        bool flag = !present;
+        ASSERT_EQ(filer.readBool(&flag), Tavo::eOk);
+        EXPECT_EQ(flag, present);
+        int count = -1;
+        if (present) {
+            ASSERT_EQ(filer.readInt32(&count), Tavo::eOk);
+            EXPECT_EQ(count, 0);
+        }
+
+        filer.rewindForRead();
+        wrWiresCache back;
+        ASSERT_EQ(back.dwgIn(&filer), Tavo::eOk);
+        EXPECT_EQ(back.isPresent(), present);
+        EXPECT_EQ(back.length(), 0);
+    }
+}
+
 TEST(PvModelerWire, RefusedRegenerationKeepsTheFiledPoints)
 {
     PvWiresFakeModelerScope scope;
