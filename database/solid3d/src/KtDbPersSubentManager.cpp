@@ -52,27 +52,38 @@ Tavo::ErrorStatus persSubentReadInt(KtDbDwgFiler *filer, std::int32_t &value)
     return Tavo::eOk;
 }
 
-// A length (negative: none) and that many values as Int32.
-Tavo::ErrorStatus persSubentReadList(KtDbDwgFiler *filer, KtArray<std::uint32_t> &list)
+// The values of the lists: unsigned ones as Int32, reals as doubles.
+Tavo::ErrorStatus persSubentReadValue(KtDbDwgFiler *filer, std::uint32_t &value)
 {
-    list.setLogicalLength(0);
-    std::int32_t count = 0;
-    Tavo::ErrorStatus es = persSubentReadInt(filer, count);
-    if (es != Tavo::eOk)
-        return es;
-    if (!persSubentCountFits(filer, count))
-        return Tavo::eDwgObjectImproperlyRead;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t value = 0;
-        es = persSubentReadInt(filer, value);
-        if (es != Tavo::eOk)
-            return es;
-        list.append(static_cast<std::uint32_t>(value));
-    }
+    std::int32_t read = 0;
+    const Tavo::ErrorStatus es = persSubentReadInt(filer, read);
+    if (es == Tavo::eOk)
+        value = static_cast<std::uint32_t>(read);
+    return es;
+}
+
+Tavo::ErrorStatus persSubentReadValue(KtDbDwgFiler *filer, double &value)
+{
+    double read = 0.0;
+    if (filer->readDouble(&read) != Tavo::eOk)
+        return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
+                                                 : Tavo::eDwgObjectImproperlyRead;
+    value = read;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus persSubentReadReals(KtDbDwgFiler *filer, KtArray<double> &list)
+void persSubentWriteValue(KtDbDwgFiler *filer, std::uint32_t value)
+{
+    (void)filer->writeInt32(static_cast<int>(value));
+}
+
+void persSubentWriteValue(KtDbDwgFiler *filer, double value)
+{
+    (void)filer->writeDouble(value);
+}
+
+// A length (negative: none) and that many values.
+template <class T> Tavo::ErrorStatus persSubentReadList(KtDbDwgFiler *filer, KtArray<T> &list)
 {
     list.setLogicalLength(0);
     std::int32_t count = 0;
@@ -82,20 +93,20 @@ Tavo::ErrorStatus persSubentReadReals(KtDbDwgFiler *filer, KtArray<double> &list
     if (!persSubentCountFits(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (std::int32_t i = 0; i < count; ++i) {
-        double value = 0.0;
-        if (filer->readDouble(&value) != Tavo::eOk)
-            return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
-                                                     : Tavo::eDwgObjectImproperlyRead;
+        T value{};
+        es = persSubentReadValue(filer, value);
+        if (es != Tavo::eOk)
+            return es;
         list.append(value);
     }
     return Tavo::eOk;
 }
 
-void persSubentWriteList(KtDbDwgFiler *filer, const KtArray<std::uint32_t> &list)
+template <class T> void persSubentWriteList(KtDbDwgFiler *filer, const KtArray<T> &list)
 {
     (void)filer->writeInt32(list.length());
-    for (std::uint32_t value : list)
-        (void)filer->writeInt32(static_cast<int>(value));
+    for (T value : list)
+        persSubentWriteValue(filer, value);
 }
 
 // The records: first, second, the two lists and, for the associative manager, the reals. The
@@ -119,7 +130,7 @@ Tavo::ErrorStatus persSubentReadRecords(KtDbDwgFiler *filer, std::int32_t &recor
         if (es == Tavo::eOk)
             es = persSubentReadList(filer, record.secondList);
         if (es == Tavo::eOk && reals)
-            es = persSubentReadReals(filer, record.realList);
+            es = persSubentReadList(filer, record.realList);
         if (es != Tavo::eOk)
             return es;
         records.append(record);
@@ -135,11 +146,8 @@ void persSubentWriteRecords(KtDbDwgFiler *filer, const KtArray<SubentRWData> &re
         (void)filer->writeInt32(record.second);
         persSubentWriteList(filer, record.firstList);
         persSubentWriteList(filer, record.secondList);
-        if (reals) {
-            (void)filer->writeInt32(record.realList.length());
-            for (double value : record.realList)
-                (void)filer->writeDouble(value);
-        }
+        if (reals)
+            persSubentWriteList(filer, record.realList);
     }
 }
 
@@ -234,7 +242,7 @@ public:
         }
     }
 
-    bool readList(KtArray<std::uint32_t> &list)
+    template <class T> bool readList(KtArray<T> &list)
     {
         list.setLogicalLength(0);
         std::int32_t count = 0;
@@ -242,23 +250,8 @@ public:
             return false;
         // Grown as values come, so a count beyond the data costs nothing.
         for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t value = 0;
-            if (!readInt(value))
-                return false;
-            list.append(static_cast<std::uint32_t>(value));
-        }
-        return true;
-    }
-
-    bool readReals(KtArray<double> &list)
-    {
-        list.setLogicalLength(0);
-        std::int32_t count = 0;
-        if (!readInt(count))
-            return false;
-        for (std::int32_t i = 0; i < count; ++i) {
-            double value = 0.0;
-            if (!readReal(value))
+            T value{};
+            if (!readValue(value))
                 return false;
             list.append(value);
         }
@@ -281,7 +274,7 @@ public:
         for (std::int32_t i = 0; i < announced; ++i) {
             SubentRWData record;
             if (!readInt(record.first) || !readInt(record.second) || !readList(record.firstList)
-                || !readList(record.secondList) || (reals && !readReals(record.realList)))
+                || !readList(record.secondList) || (reals && !readList(record.realList)))
                 return false;
             records.append(record);
             recordCount = records.length();
@@ -290,14 +283,35 @@ public:
     }
 
 private:
+    bool readValue(std::uint32_t &value)
+    {
+        std::int32_t read = 0;
+        if (!readInt(read))
+            return false;
+        value = static_cast<std::uint32_t>(read);
+        return true;
+    }
+
+    bool readValue(double &value) { return readReal(value); }
+
     KtDbDxfFiler *m_pFiler;
 };
 
-void persSubentDxfList(KtDbDxfFiler *filer, const KtArray<std::uint32_t> &list)
+void persSubentDxfValue(KtDbDxfFiler *filer, std::uint32_t value)
+{
+    (void)filer->writeInt32(90, static_cast<int>(value));
+}
+
+void persSubentDxfValue(KtDbDxfFiler *filer, double value)
+{
+    (void)filer->writeDouble(40, value);
+}
+
+template <class T> void persSubentDxfList(KtDbDxfFiler *filer, const KtArray<T> &list)
 {
     (void)filer->writeInt32(90, list.length());
-    for (std::uint32_t value : list)
-        (void)filer->writeInt32(90, static_cast<int>(value));
+    for (T value : list)
+        persSubentDxfValue(filer, value);
 }
 
 void persSubentDxfRecords(KtDbDxfFiler *filer, const KtArray<SubentRWData> &records, bool reals)
@@ -307,11 +321,8 @@ void persSubentDxfRecords(KtDbDxfFiler *filer, const KtArray<SubentRWData> &reco
         (void)filer->writeInt32(90, record.second);
         persSubentDxfList(filer, record.firstList);
         persSubentDxfList(filer, record.secondList);
-        if (reals) {
-            (void)filer->writeInt32(90, record.realList.length());
-            for (double value : record.realList)
-                (void)filer->writeDouble(40, value);
-        }
+        if (reals)
+            persSubentDxfList(filer, record.realList);
     }
 }
 
