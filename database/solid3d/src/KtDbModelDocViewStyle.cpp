@@ -255,9 +255,19 @@ void viewStyleDxfColor(KtDbDxfFiler *filer, bool colors, const KtCmColor &color)
         (void)color.dxfOut(filer);
 }
 
-bool viewStyleIsFileFiler(KtDbDwgFiler *filer)
+// Other than in a file, the section and detail data end with a zero that reading drops.
+void viewStyleDwgOutTrailer(KtDbDwgFiler *filer)
 {
-    return filer->filerType() == KtDb::kFileFiler;
+    if (filer->filerType() != KtDb::kFileFiler)
+        (void)filer->writeInt16(0);
+}
+
+void viewStyleDwgInTrailer(KtDbDwgFiler *filer, ViewStyleDwgIn &in)
+{
+    if (filer->filerType() != KtDb::kFileFiler) {
+        short dropped = 0;
+        in.int16(dropped);
+    }
 }
 
 // The class version that opens each level's DWG data: eMakeMeProxy for one other than 0.
@@ -565,8 +575,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) cons
     (void)filer->writeInt32(m_borderLineweight);
     (void)m_borderLineColor.dwgOut(filer);
     (void)filer->writeInt8(static_cast<char>(m_modelEdge));
-    if (!viewStyleIsFileFiler(filer))
-        (void)filer->writeInt16(0);
+    viewStyleDwgOutTrailer(filer);
     return Tavo::eOk;
 }
 
@@ -596,10 +605,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     in.int32(m_borderLineweight);
     in.color(m_borderLineColor);
     in.int8(m_modelEdge);
-    if (!viewStyleIsFileFiler(filer)) {
-        short dropped = 0;
-        in.int16(dropped);
-    }
+    viewStyleDwgInTrailer(filer, in);
     return in.status();
 }
 
@@ -710,8 +716,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) con
     (void)filer->writeInt32(m_hatchAngles.length());
     for (double angle : m_hatchAngles)
         (void)filer->writeDouble(angle);
-    if (!viewStyleIsFileFiler(filer))
-        (void)filer->writeInt16(0);
+    viewStyleDwgOutTrailer(filer);
     return Tavo::eOk;
 }
 
@@ -767,10 +772,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
         if (in.status() == Tavo::eOk)
             m_hatchAngles.append(angle);
     }
-    if (!viewStyleIsFileFiler(filer)) {
-        short dropped = 0;
-        in.int16(dropped);
-    }
+    viewStyleDwgInTrailer(filer, in);
     return in.status();
 }
 
