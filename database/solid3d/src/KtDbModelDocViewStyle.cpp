@@ -255,9 +255,127 @@ void viewStyleDxfColor(KtDbDxfFiler *filer, bool colors, const KtCmColor &color)
         (void)color.dxfOut(filer);
 }
 
-bool viewStyleIsFileFiler(KtDbDwgFiler *filer)
+// Other than in a file, the section and detail data end with a zero that reading drops.
+void viewStyleDwgOutTrailer(KtDbDwgFiler *filer)
 {
-    return filer->filerType() == KtDb::kFileFiler;
+    if (filer->filerType() != KtDb::kFileFiler)
+        (void)filer->writeInt16(0);
+}
+
+void viewStyleDwgInTrailer(KtDbDwgFiler *filer, ViewStyleDwgIn &in)
+{
+    if (filer->filerType() != KtDb::kFileFiler) {
+        short dropped = 0;
+        in.int16(dropped);
+    }
+}
+
+// The class version that opens each level's DWG data: eMakeMeProxy for one other than 0.
+Tavo::ErrorStatus viewStyleDwgInVersion(ViewStyleDwgIn &in)
+{
+    short version = 0;
+    in.int16(version);
+    if (in.status() != Tavo::eOk)
+        return in.status();
+    return version != 0 ? Tavo::eMakeMeProxy : Tavo::eOk;
+}
+
+// In DWG both styles open with the class version, the flags and the identifier's style, colour
+// and height.
+template <class Style> void viewStyleHeadDwgOut(KtDbDwgFiler *filer, const Style &style)
+{
+    (void)filer->writeInt16(0);
+    (void)filer->writeInt32(style.m_flags);
+    (void)filer->writeHardPointerId(style.m_identifierStyle);
+    (void)style.m_identifierColor.dwgOut(filer);
+    (void)filer->writeDouble(style.m_identifierHeight);
+}
+
+template <class Style> Tavo::ErrorStatus viewStyleHeadDwgIn(ViewStyleDwgIn &in, Style &style)
+{
+    const Tavo::ErrorStatus es = viewStyleDwgInVersion(in);
+    if (es != Tavo::eOk)
+        return es;
+    in.int32(style.m_flags);
+    in.id(style.m_identifierStyle);
+    in.color(style.m_identifierColor);
+    in.real(style.m_identifierHeight);
+    return Tavo::eOk;
+}
+
+// In DXF: the subclass, two zero separators, the flags and the same identifier properties.
+template <class Style>
+void viewStyleHeadDxfOut(KtDbDxfFiler *filer, const wchar_t *subclass, bool colors,
+                         const Style &style)
+{
+    (void)filer->writeString(100, subclass);
+    (void)filer->writeInt16(70, 0);
+    (void)filer->writeInt16(71, 0);
+    (void)filer->writeInt32(90, style.m_flags);
+    (void)filer->writeInt16(71, 1);
+    (void)filer->writeObjectId(340, style.m_identifierStyle);
+    viewStyleDxfColor(filer, colors, style.m_identifierColor);
+    (void)filer->writeDouble(40, style.m_identifierHeight);
+}
+
+template <class Style> void viewStyleHeadDxfIn(ViewStyleDxfIn &in, Style &style)
+{
+    in.separator(0); // 70
+    in.separator(0); // 71
+    in.int32(style.m_flags);
+    in.separator(1);
+    in.id(style.m_identifierStyle);
+    in.color(style.m_identifierColor);
+    in.real(style.m_identifierHeight);
+}
+
+// The view label, filed in the same order by the section and the detail view styles.
+template <class Style> void viewStyleLabelDwgOut(KtDbDwgFiler *filer, const Style &style)
+{
+    (void)filer->writeHardPointerId(style.m_viewLabelTextStyle);
+    (void)style.m_viewLabelTextColor.dwgOut(filer);
+    (void)filer->writeDouble(style.m_viewLabelTextHeight);
+    (void)filer->writeInt32(style.m_viewLabelAttachment);
+    (void)filer->writeDouble(style.m_viewLabelOffset);
+    (void)filer->writeInt32(style.m_viewLabelAlignment);
+    (void)filer->writeString(style.m_viewLabelPattern);
+}
+
+template <class Style> void viewStyleLabelDwgIn(ViewStyleDwgIn &in, Style &style)
+{
+    in.id(style.m_viewLabelTextStyle);
+    in.color(style.m_viewLabelTextColor);
+    in.real(style.m_viewLabelTextHeight);
+    in.int32(style.m_viewLabelAttachment);
+    in.real(style.m_viewLabelOffset);
+    in.int32(style.m_viewLabelAlignment);
+    in.text(style.m_viewLabelPattern);
+}
+
+// In DXF the view label is the third group of properties.
+template <class Style>
+void viewStyleLabelDxfOut(KtDbDxfFiler *filer, bool colors, const Style &style)
+{
+    (void)filer->writeInt16(71, 3);
+    (void)filer->writeObjectId(340, style.m_viewLabelTextStyle);
+    viewStyleDxfColor(filer, colors, style.m_viewLabelTextColor);
+    (void)filer->writeDouble(40, style.m_viewLabelTextHeight);
+    (void)filer->writeInt32(90, style.m_viewLabelAttachment);
+    (void)filer->writeDouble(40, style.m_viewLabelOffset);
+    (void)filer->writeInt32(90, style.m_viewLabelAlignment);
+    (void)filer->writeString(300, style.m_viewLabelPattern);
+}
+
+template <class Style> void viewStyleLabelDxfIn(ViewStyleDxfIn &in, Style &style)
+{
+    in.separator(3);
+    in.id(style.m_viewLabelTextStyle);
+    in.color(style.m_viewLabelTextColor);
+    in.real(style.m_viewLabelTextHeight);
+    in.int32(style.m_viewLabelAttachment);
+    in.real(style.m_viewLabelOffset);
+    in.int32(style.m_viewLabelAlignment);
+    in.text(style.m_viewLabelPattern);
 }
 
 } // namespace
@@ -275,6 +393,30 @@ KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbDetailViewStyle, KtDbModelDocViewStyle, L"Ac
 
 // ---- The facades ----------------------------------------------------------------------------
 
+// Each facade finds its implementation and hands the four filing calls to it.
+#define PV_VIEW_STYLE_FACADE_FILING(Cls)                                                           \
+    Cls##Imp *Cls::imp() const                                                                     \
+    {                                                                                              \
+        return static_cast<Cls##Imp *>(KtDbSystemInternals::getImpObject(                          \
+                const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));                 \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dwgInFields(KtDbDwgFiler *filer)                                        \
+    {                                                                                              \
+        return imp()->dwgInFields(filer);                                                          \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dwgOutFields(KtDbDwgFiler *filer) const                                 \
+    {                                                                                              \
+        return imp()->dwgOutFields(filer);                                                         \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dxfInFields(KtDbDxfFiler *filer)                                        \
+    {                                                                                              \
+        return imp()->dxfInFields(filer);                                                          \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dxfOutFields(KtDbDxfFiler *filer) const                                 \
+    {                                                                                              \
+        return imp()->dxfOutFields(filer);                                                         \
+    }
+
 KtDbModelDocViewStyle::KtDbModelDocViewStyle()
     : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
 {
@@ -285,31 +427,7 @@ KtDbModelDocViewStyle::KtDbModelDocViewStyle(KtDbSystemInternals *token) : KtDbO
 
 KtDbModelDocViewStyle::~KtDbModelDocViewStyle() = default;
 
-KtDbModelDocViewStyleImp *KtDbModelDocViewStyle::imp() const
-{
-    return static_cast<KtDbModelDocViewStyleImp *>(KtDbSystemInternals::getImpObject(
-            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
-}
-
-Tavo::ErrorStatus KtDbModelDocViewStyle::dwgInFields(KtDbDwgFiler *filer)
-{
-    return imp()->dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbModelDocViewStyle::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return imp()->dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbModelDocViewStyle::dxfInFields(KtDbDxfFiler *filer)
-{
-    return imp()->dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbModelDocViewStyle::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return imp()->dxfOutFields(filer);
-}
+PV_VIEW_STYLE_FACADE_FILING(KtDbModelDocViewStyle)
 
 KtDbSectionViewStyle::KtDbSectionViewStyle()
     : KtDbModelDocViewStyle(static_cast<KtDbSystemInternals *>(nullptr))
@@ -323,31 +441,7 @@ KtDbSectionViewStyle::KtDbSectionViewStyle(KtDbSystemInternals *token)
 
 KtDbSectionViewStyle::~KtDbSectionViewStyle() = default;
 
-KtDbSectionViewStyleImp *KtDbSectionViewStyle::imp() const
-{
-    return static_cast<KtDbSectionViewStyleImp *>(KtDbSystemInternals::getImpObject(
-            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
-}
-
-Tavo::ErrorStatus KtDbSectionViewStyle::dwgInFields(KtDbDwgFiler *filer)
-{
-    return imp()->dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbSectionViewStyle::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return imp()->dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbSectionViewStyle::dxfInFields(KtDbDxfFiler *filer)
-{
-    return imp()->dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbSectionViewStyle::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return imp()->dxfOutFields(filer);
-}
+PV_VIEW_STYLE_FACADE_FILING(KtDbSectionViewStyle)
 
 KtDbDetailViewStyle::KtDbDetailViewStyle()
     : KtDbModelDocViewStyle(static_cast<KtDbSystemInternals *>(nullptr))
@@ -360,31 +454,9 @@ KtDbDetailViewStyle::KtDbDetailViewStyle(KtDbSystemInternals *token) : KtDbModel
 
 KtDbDetailViewStyle::~KtDbDetailViewStyle() = default;
 
-KtDbDetailViewStyleImp *KtDbDetailViewStyle::imp() const
-{
-    return static_cast<KtDbDetailViewStyleImp *>(KtDbSystemInternals::getImpObject(
-            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
-}
+PV_VIEW_STYLE_FACADE_FILING(KtDbDetailViewStyle)
 
-Tavo::ErrorStatus KtDbDetailViewStyle::dwgInFields(KtDbDwgFiler *filer)
-{
-    return imp()->dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbDetailViewStyle::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return imp()->dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbDetailViewStyle::dxfInFields(KtDbDxfFiler *filer)
-{
-    return imp()->dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbDetailViewStyle::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return imp()->dxfOutFields(filer);
-}
+#undef PV_VIEW_STYLE_FACADE_FILING
 
 // ---- The base fields ------------------------------------------------------------------------
 
@@ -420,12 +492,9 @@ Tavo::ErrorStatus KtDbModelDocViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     ViewStyleDwgIn in(filer);
-    short version = 0;
-    in.int16(version);
-    if (in.status() != Tavo::eOk)
-        return in.status();
-    if (version != 0)
-        return Tavo::eMakeMeProxy;
+    const Tavo::ErrorStatus versionEs = viewStyleDwgInVersion(in);
+    if (versionEs != Tavo::eOk)
+        return versionEs;
     in.text(m_description);
     in.boolean(m_modifiedForRecompute);
     return in.status();
@@ -488,11 +557,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) cons
     const Tavo::ErrorStatus es = KtDbModelDocViewStyleImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeInt16(0);
-    (void)filer->writeInt32(m_flags);
-    (void)filer->writeHardPointerId(m_identifierStyle);
-    (void)m_identifierColor.dwgOut(filer);
-    (void)filer->writeDouble(m_identifierHeight);
+    viewStyleHeadDwgOut(filer, *this);
     (void)filer->writeString(m_identifierExcludeCharacters);
     (void)filer->writeDouble(m_identifierOffset);
     (void)filer->writeInt8(static_cast<char>(m_identifierPlacement));
@@ -502,13 +567,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) cons
     (void)filer->writeHardPointerId(m_boundaryLinetype);
     (void)filer->writeInt32(m_boundaryLineweight);
     (void)m_boundaryLineColor.dwgOut(filer);
-    (void)filer->writeHardPointerId(m_viewLabelTextStyle);
-    (void)m_viewLabelTextColor.dwgOut(filer);
-    (void)filer->writeDouble(m_viewLabelTextHeight);
-    (void)filer->writeInt32(m_viewLabelAttachment);
-    (void)filer->writeDouble(m_viewLabelOffset);
-    (void)filer->writeInt32(m_viewLabelAlignment);
-    (void)filer->writeString(m_viewLabelPattern);
+    viewStyleLabelDwgOut(filer, *this);
     (void)filer->writeHardPointerId(m_connectionLinetype);
     (void)filer->writeInt32(m_connectionLineweight);
     (void)m_connectionLineColor.dwgOut(filer);
@@ -516,8 +575,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) cons
     (void)filer->writeInt32(m_borderLineweight);
     (void)m_borderLineColor.dwgOut(filer);
     (void)filer->writeInt8(static_cast<char>(m_modelEdge));
-    if (!viewStyleIsFileFiler(filer))
-        (void)filer->writeInt16(0);
+    viewStyleDwgOutTrailer(filer);
     return Tavo::eOk;
 }
 
@@ -527,16 +585,9 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     ViewStyleDwgIn in(filer);
-    short version = 0;
-    in.int16(version);
-    if (in.status() != Tavo::eOk)
-        return in.status();
-    if (version != 0)
-        return Tavo::eMakeMeProxy;
-    in.int32(m_flags);
-    in.id(m_identifierStyle);
-    in.color(m_identifierColor);
-    in.real(m_identifierHeight);
+    const Tavo::ErrorStatus headEs = viewStyleHeadDwgIn(in, *this);
+    if (headEs != Tavo::eOk)
+        return headEs;
     in.text(m_identifierExcludeCharacters);
     in.real(m_identifierOffset);
     in.int8(m_identifierPlacement);
@@ -546,13 +597,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     in.id(m_boundaryLinetype);
     in.int32(m_boundaryLineweight);
     in.color(m_boundaryLineColor);
-    in.id(m_viewLabelTextStyle);
-    in.color(m_viewLabelTextColor);
-    in.real(m_viewLabelTextHeight);
-    in.int32(m_viewLabelAttachment);
-    in.real(m_viewLabelOffset);
-    in.int32(m_viewLabelAlignment);
-    in.text(m_viewLabelPattern);
+    viewStyleLabelDwgIn(in, *this);
     in.id(m_connectionLinetype);
     in.int32(m_connectionLineweight);
     in.color(m_connectionLineColor);
@@ -560,10 +605,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     in.int32(m_borderLineweight);
     in.color(m_borderLineColor);
     in.int8(m_modelEdge);
-    if (!viewStyleIsFileFiler(filer)) {
-        short dropped = 0;
-        in.int16(dropped);
-    }
+    viewStyleDwgInTrailer(filer, in);
     return in.status();
 }
 
@@ -573,14 +615,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dxfOutFields(KtDbDxfFiler *filer) cons
     if (es != Tavo::eOk)
         return es;
     const bool colors = viewStyleDxfHasColors(filer);
-    (void)filer->writeString(100, kDetailViewStyleSubclass);
-    (void)filer->writeInt16(70, 0);
-    (void)filer->writeInt16(71, 0);
-    (void)filer->writeInt32(90, m_flags);
-    (void)filer->writeInt16(71, 1);
-    (void)filer->writeObjectId(340, m_identifierStyle);
-    viewStyleDxfColor(filer, colors, m_identifierColor);
-    (void)filer->writeDouble(40, m_identifierHeight);
+    viewStyleHeadDxfOut(filer, kDetailViewStyleSubclass, colors, *this);
     (void)filer->writeObjectId(340, m_arrowSymbol);
     viewStyleDxfColor(filer, colors, m_arrowSymbolColor);
     (void)filer->writeDouble(40, m_arrowSymbolSize);
@@ -591,14 +626,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dxfOutFields(KtDbDxfFiler *filer) cons
     (void)filer->writeObjectId(340, m_boundaryLinetype);
     (void)filer->writeInt32(90, m_boundaryLineweight);
     viewStyleDxfColor(filer, colors, m_boundaryLineColor);
-    (void)filer->writeInt16(71, 3);
-    (void)filer->writeObjectId(340, m_viewLabelTextStyle);
-    viewStyleDxfColor(filer, colors, m_viewLabelTextColor);
-    (void)filer->writeDouble(40, m_viewLabelTextHeight);
-    (void)filer->writeInt32(90, m_viewLabelAttachment);
-    (void)filer->writeDouble(40, m_viewLabelOffset);
-    (void)filer->writeInt32(90, m_viewLabelAlignment);
-    (void)filer->writeString(300, m_viewLabelPattern);
+    viewStyleLabelDxfOut(filer, colors, *this);
     (void)filer->writeInt16(71, 4);
     (void)filer->writeObjectId(340, m_connectionLinetype);
     (void)filer->writeInt32(90, m_connectionLineweight);
@@ -618,13 +646,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(kDetailViewStyleSubclass))
         return Tavo::eMakeMeProxy;
     ViewStyleDxfIn in(filer);
-    in.separator(0); // 70
-    in.separator(0); // 71
-    in.int32(m_flags);
-    in.separator(1);
-    in.id(m_identifierStyle);
-    in.color(m_identifierColor);
-    in.real(m_identifierHeight);
+    viewStyleHeadDxfIn(in, *this);
     in.id(m_arrowSymbol);
     in.color(m_arrowSymbolColor);
     in.real(m_arrowSymbolSize);
@@ -635,14 +657,7 @@ Tavo::ErrorStatus KtDbDetailViewStyleImp::dxfInFields(KtDbDxfFiler *filer)
     in.id(m_boundaryLinetype);
     in.int32(m_boundaryLineweight);
     in.color(m_boundaryLineColor);
-    in.separator(3);
-    in.id(m_viewLabelTextStyle);
-    in.color(m_viewLabelTextColor);
-    in.real(m_viewLabelTextHeight);
-    in.int32(m_viewLabelAttachment);
-    in.real(m_viewLabelOffset);
-    in.int32(m_viewLabelAlignment);
-    in.text(m_viewLabelPattern);
+    viewStyleLabelDxfIn(in, *this);
     in.separator(4);
     in.id(m_connectionLinetype);
     in.int32(m_connectionLineweight);
@@ -671,11 +686,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) con
     const Tavo::ErrorStatus es = KtDbModelDocViewStyleImp::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeInt16(0);
-    (void)filer->writeInt32(m_flags);
-    (void)filer->writeHardPointerId(m_identifierStyle);
-    (void)m_identifierColor.dwgOut(filer);
-    (void)filer->writeDouble(m_identifierHeight);
+    viewStyleHeadDwgOut(filer, *this);
     (void)filer->writeHardPointerId(m_arrowStartSymbol);
     (void)filer->writeHardPointerId(m_arrowEndSymbol);
     (void)m_arrowSymbolColor.dwgOut(filer);
@@ -690,13 +701,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) con
     (void)m_bendLineColor.dwgOut(filer);
     (void)filer->writeDouble(m_bendLineLength);
     (void)filer->writeDouble(m_endLineLength);
-    (void)filer->writeHardPointerId(m_viewLabelTextStyle);
-    (void)m_viewLabelTextColor.dwgOut(filer);
-    (void)filer->writeDouble(m_viewLabelTextHeight);
-    (void)filer->writeInt32(m_viewLabelAttachment);
-    (void)filer->writeDouble(m_viewLabelOffset);
-    (void)filer->writeInt32(m_viewLabelAlignment);
-    (void)filer->writeString(m_viewLabelPattern);
+    viewStyleLabelDwgOut(filer, *this);
     (void)m_hatchColor.dwgOut(filer);
     (void)m_hatchBackgroundColor.dwgOut(filer);
     (void)filer->writeString(m_hatchPattern);
@@ -711,8 +716,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgOutFields(KtDbDwgFiler *filer) con
     (void)filer->writeInt32(m_hatchAngles.length());
     for (double angle : m_hatchAngles)
         (void)filer->writeDouble(angle);
-    if (!viewStyleIsFileFiler(filer))
-        (void)filer->writeInt16(0);
+    viewStyleDwgOutTrailer(filer);
     return Tavo::eOk;
 }
 
@@ -722,16 +726,9 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     if (es != Tavo::eOk)
         return es;
     ViewStyleDwgIn in(filer);
-    short version = 0;
-    in.int16(version);
-    if (in.status() != Tavo::eOk)
-        return in.status();
-    if (version != 0)
-        return Tavo::eMakeMeProxy;
-    in.int32(m_flags);
-    in.id(m_identifierStyle);
-    in.color(m_identifierColor);
-    in.real(m_identifierHeight);
+    const Tavo::ErrorStatus headEs = viewStyleHeadDwgIn(in, *this);
+    if (headEs != Tavo::eOk)
+        return headEs;
     in.id(m_arrowStartSymbol);
     in.id(m_arrowEndSymbol);
     in.color(m_arrowSymbolColor);
@@ -746,13 +743,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
     in.color(m_bendLineColor);
     in.real(m_bendLineLength);
     in.real(m_endLineLength);
-    in.id(m_viewLabelTextStyle);
-    in.color(m_viewLabelTextColor);
-    in.real(m_viewLabelTextHeight);
-    in.int32(m_viewLabelAttachment);
-    in.real(m_viewLabelOffset);
-    in.int32(m_viewLabelAlignment);
-    in.text(m_viewLabelPattern);
+    viewStyleLabelDwgIn(in, *this);
     in.color(m_hatchColor);
     in.color(m_hatchBackgroundColor);
     in.text(m_hatchPattern);
@@ -781,10 +772,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dwgInFields(KtDbDwgFiler *filer)
         if (in.status() == Tavo::eOk)
             m_hatchAngles.append(angle);
     }
-    if (!viewStyleIsFileFiler(filer)) {
-        short dropped = 0;
-        in.int16(dropped);
-    }
+    viewStyleDwgInTrailer(filer, in);
     return in.status();
 }
 
@@ -794,14 +782,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dxfOutFields(KtDbDxfFiler *filer) con
     if (es != Tavo::eOk)
         return es;
     const bool colors = viewStyleDxfHasColors(filer);
-    (void)filer->writeString(100, kSectionViewStyleSubclass);
-    (void)filer->writeInt16(70, 0);
-    (void)filer->writeInt16(71, 0);
-    (void)filer->writeInt32(90, m_flags);
-    (void)filer->writeInt16(71, 1);
-    (void)filer->writeObjectId(340, m_identifierStyle);
-    viewStyleDxfColor(filer, colors, m_identifierColor);
-    (void)filer->writeDouble(40, m_identifierHeight);
+    viewStyleHeadDxfOut(filer, kSectionViewStyleSubclass, colors, *this);
     (void)filer->writeObjectId(340, m_arrowStartSymbol);
     (void)filer->writeObjectId(340, m_arrowEndSymbol);
     viewStyleDxfColor(filer, colors, m_arrowSymbolColor);
@@ -821,14 +802,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dxfOutFields(KtDbDxfFiler *filer) con
     (void)filer->writeDouble(40, m_bendLineLength);
     (void)filer->writeDouble(40, m_endLineOvershoot);
     (void)filer->writeDouble(40, m_endLineLength);
-    (void)filer->writeInt16(71, 3);
-    (void)filer->writeObjectId(340, m_viewLabelTextStyle);
-    viewStyleDxfColor(filer, colors, m_viewLabelTextColor);
-    (void)filer->writeDouble(40, m_viewLabelTextHeight);
-    (void)filer->writeInt32(90, m_viewLabelAttachment);
-    (void)filer->writeDouble(40, m_viewLabelOffset);
-    (void)filer->writeInt32(90, m_viewLabelAlignment);
-    (void)filer->writeString(300, m_viewLabelPattern);
+    viewStyleLabelDxfOut(filer, colors, *this);
     (void)filer->writeInt16(71, 4);
     viewStyleDxfColor(filer, colors, m_hatchColor);
     viewStyleDxfColor(filer, colors, m_hatchBackgroundColor);
@@ -851,13 +825,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(kSectionViewStyleSubclass))
         return Tavo::eMakeMeProxy;
     ViewStyleDxfIn in(filer);
-    in.separator(0); // 70
-    in.separator(0); // 71
-    in.int32(m_flags);
-    in.separator(1);
-    in.id(m_identifierStyle);
-    in.color(m_identifierColor);
-    in.real(m_identifierHeight);
+    viewStyleHeadDxfIn(in, *this);
     in.id(m_arrowStartSymbol);
     in.id(m_arrowEndSymbol);
     in.color(m_arrowSymbolColor);
@@ -877,14 +845,7 @@ Tavo::ErrorStatus KtDbSectionViewStyleImp::dxfInFields(KtDbDxfFiler *filer)
     in.real(m_bendLineLength);
     in.real(m_endLineOvershoot);
     in.real(m_endLineLength);
-    in.separator(3);
-    in.id(m_viewLabelTextStyle);
-    in.color(m_viewLabelTextColor);
-    in.real(m_viewLabelTextHeight);
-    in.int32(m_viewLabelAttachment);
-    in.real(m_viewLabelOffset);
-    in.int32(m_viewLabelAlignment);
-    in.text(m_viewLabelPattern);
+    viewStyleLabelDxfIn(in, *this);
     in.separator(4);
     in.color(m_hatchColor);
     in.color(m_hatchBackgroundColor, KtCmEntityColor::kNone);

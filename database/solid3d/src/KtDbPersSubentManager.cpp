@@ -52,27 +52,38 @@ Tavo::ErrorStatus persSubentReadInt(KtDbDwgFiler *filer, std::int32_t &value)
     return Tavo::eOk;
 }
 
-// A length (negative: none) and that many values as Int32.
-Tavo::ErrorStatus persSubentReadList(KtDbDwgFiler *filer, KtArray<std::uint32_t> &list)
+// The values of the lists: unsigned ones as Int32, reals as doubles.
+Tavo::ErrorStatus persSubentReadValue(KtDbDwgFiler *filer, std::uint32_t &value)
 {
-    list.setLogicalLength(0);
-    std::int32_t count = 0;
-    Tavo::ErrorStatus es = persSubentReadInt(filer, count);
-    if (es != Tavo::eOk)
-        return es;
-    if (!persSubentCountFits(filer, count))
-        return Tavo::eDwgObjectImproperlyRead;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t value = 0;
-        es = persSubentReadInt(filer, value);
-        if (es != Tavo::eOk)
-            return es;
-        list.append(static_cast<std::uint32_t>(value));
-    }
+    std::int32_t read = 0;
+    const Tavo::ErrorStatus es = persSubentReadInt(filer, read);
+    if (es == Tavo::eOk)
+        value = static_cast<std::uint32_t>(read);
+    return es;
+}
+
+Tavo::ErrorStatus persSubentReadValue(KtDbDwgFiler *filer, double &value)
+{
+    double read = 0.0;
+    if (filer->readDouble(&read) != Tavo::eOk)
+        return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
+                                                 : Tavo::eDwgObjectImproperlyRead;
+    value = read;
     return Tavo::eOk;
 }
 
-Tavo::ErrorStatus persSubentReadReals(KtDbDwgFiler *filer, KtArray<double> &list)
+void persSubentWriteValue(KtDbDwgFiler *filer, std::uint32_t value)
+{
+    (void)filer->writeInt32(static_cast<int>(value));
+}
+
+void persSubentWriteValue(KtDbDwgFiler *filer, double value)
+{
+    (void)filer->writeDouble(value);
+}
+
+// A length (negative: none) and that many values.
+template <class T> Tavo::ErrorStatus persSubentReadList(KtDbDwgFiler *filer, KtArray<T> &list)
 {
     list.setLogicalLength(0);
     std::int32_t count = 0;
@@ -82,20 +93,20 @@ Tavo::ErrorStatus persSubentReadReals(KtDbDwgFiler *filer, KtArray<double> &list
     if (!persSubentCountFits(filer, count))
         return Tavo::eDwgObjectImproperlyRead;
     for (std::int32_t i = 0; i < count; ++i) {
-        double value = 0.0;
-        if (filer->readDouble(&value) != Tavo::eOk)
-            return filer->filerStatus() != Tavo::eOk ? filer->filerStatus()
-                                                     : Tavo::eDwgObjectImproperlyRead;
+        T value{};
+        es = persSubentReadValue(filer, value);
+        if (es != Tavo::eOk)
+            return es;
         list.append(value);
     }
     return Tavo::eOk;
 }
 
-void persSubentWriteList(KtDbDwgFiler *filer, const KtArray<std::uint32_t> &list)
+template <class T> void persSubentWriteList(KtDbDwgFiler *filer, const KtArray<T> &list)
 {
     (void)filer->writeInt32(list.length());
-    for (std::uint32_t value : list)
-        (void)filer->writeInt32(static_cast<int>(value));
+    for (T value : list)
+        persSubentWriteValue(filer, value);
 }
 
 // The records: first, second, the two lists and, for the associative manager, the reals. The
@@ -119,7 +130,7 @@ Tavo::ErrorStatus persSubentReadRecords(KtDbDwgFiler *filer, std::int32_t &recor
         if (es == Tavo::eOk)
             es = persSubentReadList(filer, record.secondList);
         if (es == Tavo::eOk && reals)
-            es = persSubentReadReals(filer, record.realList);
+            es = persSubentReadList(filer, record.realList);
         if (es != Tavo::eOk)
             return es;
         records.append(record);
@@ -135,17 +146,47 @@ void persSubentWriteRecords(KtDbDwgFiler *filer, const KtArray<SubentRWData> &re
         (void)filer->writeInt32(record.second);
         persSubentWriteList(filer, record.firstList);
         persSubentWriteList(filer, record.secondList);
-        if (reals) {
-            (void)filer->writeInt32(record.realList.length());
-            for (double value : record.realList)
-                (void)filer->writeDouble(value);
-        }
+        if (reals)
+            persSubentWriteList(filer, record.realList);
     }
 }
 
 int persSubentFormatVersion(KtDb::KtDbDwgVersion version)
 {
     return version < KtDb::kDwgAC1027 ? 1 : 2;
+}
+
+// The part both managers share: three values that are not checked, the header value, the record
+// count, the records and the first closing list.
+template <class Imp>
+Tavo::ErrorStatus persSubentReadShared(KtDbDwgFiler *filer, Imp &imp, bool reals)
+{
+    std::int32_t unchecked = 0;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    for (int i = 0; i < 3 && es == Tavo::eOk; ++i)
+        es = persSubentReadInt(filer, unchecked);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, imp.m_headerValue);
+    if (es == Tavo::eOk)
+        es = persSubentReadInt(filer, imp.m_recordCount);
+    if (es == Tavo::eOk)
+        es = persSubentReadRecords(filer, imp.m_recordCount, imp.m_records, reals);
+    if (es == Tavo::eOk)
+        es = persSubentReadList(filer, imp.m_endList1);
+    return es;
+}
+
+// The shared part as written; the first of the three unchecked values differs by manager.
+template <class Imp>
+void persSubentWriteShared(KtDbDwgFiler *filer, std::int32_t leading, const Imp &imp, bool reals)
+{
+    (void)filer->writeInt32(leading);
+    (void)filer->writeInt32(0);
+    (void)filer->writeInt32(2);
+    (void)filer->writeInt32(imp.m_headerValue);
+    (void)filer->writeInt32(imp.m_recordCount);
+    persSubentWriteRecords(filer, imp.m_records, reals);
+    persSubentWriteList(filer, imp.m_endList1);
 }
 
 // The DXF values by position: each read takes the next group whatever its code, and the data
@@ -201,7 +242,7 @@ public:
         }
     }
 
-    bool readList(KtArray<std::uint32_t> &list)
+    template <class T> bool readList(KtArray<T> &list)
     {
         list.setLogicalLength(0);
         std::int32_t count = 0;
@@ -209,27 +250,20 @@ public:
             return false;
         // Grown as values come, so a count beyond the data costs nothing.
         for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t value = 0;
-            if (!readInt(value))
-                return false;
-            list.append(static_cast<std::uint32_t>(value));
-        }
-        return true;
-    }
-
-    bool readReals(KtArray<double> &list)
-    {
-        list.setLogicalLength(0);
-        std::int32_t count = 0;
-        if (!readInt(count))
-            return false;
-        for (std::int32_t i = 0; i < count; ++i) {
-            double value = 0.0;
-            if (!readReal(value))
+            T value{};
+            if (!readValue(value))
                 return false;
             list.append(value);
         }
         return true;
+    }
+
+    template <class Imp> bool readShared(Imp &imp, bool reals)
+    {
+        std::int32_t unchecked = 0;
+        return readInt(unchecked) && readInt(unchecked) && readInt(unchecked)
+               && readInt(imp.m_headerValue) && readInt(imp.m_recordCount)
+               && readRecords(imp.m_recordCount, imp.m_records, reals) && readList(imp.m_endList1);
     }
 
     bool readRecords(std::int32_t &recordCount, KtArray<SubentRWData> &records, bool reals)
@@ -240,7 +274,7 @@ public:
         for (std::int32_t i = 0; i < announced; ++i) {
             SubentRWData record;
             if (!readInt(record.first) || !readInt(record.second) || !readList(record.firstList)
-                || !readList(record.secondList) || (reals && !readReals(record.realList)))
+                || !readList(record.secondList) || (reals && !readList(record.realList)))
                 return false;
             records.append(record);
             recordCount = records.length();
@@ -249,14 +283,35 @@ public:
     }
 
 private:
+    bool readValue(std::uint32_t &value)
+    {
+        std::int32_t read = 0;
+        if (!readInt(read))
+            return false;
+        value = static_cast<std::uint32_t>(read);
+        return true;
+    }
+
+    bool readValue(double &value) { return readReal(value); }
+
     KtDbDxfFiler *m_pFiler;
 };
 
-void persSubentDxfList(KtDbDxfFiler *filer, const KtArray<std::uint32_t> &list)
+void persSubentDxfValue(KtDbDxfFiler *filer, std::uint32_t value)
+{
+    (void)filer->writeInt32(90, static_cast<int>(value));
+}
+
+void persSubentDxfValue(KtDbDxfFiler *filer, double value)
+{
+    (void)filer->writeDouble(40, value);
+}
+
+template <class T> void persSubentDxfList(KtDbDxfFiler *filer, const KtArray<T> &list)
 {
     (void)filer->writeInt32(90, list.length());
-    for (std::uint32_t value : list)
-        (void)filer->writeInt32(90, static_cast<int>(value));
+    for (T value : list)
+        persSubentDxfValue(filer, value);
 }
 
 void persSubentDxfRecords(KtDbDxfFiler *filer, const KtArray<SubentRWData> &records, bool reals)
@@ -266,23 +321,25 @@ void persSubentDxfRecords(KtDbDxfFiler *filer, const KtArray<SubentRWData> &reco
         (void)filer->writeInt32(90, record.second);
         persSubentDxfList(filer, record.firstList);
         persSubentDxfList(filer, record.secondList);
-        if (reals) {
-            (void)filer->writeInt32(90, record.realList.length());
-            for (double value : record.realList)
-                (void)filer->writeDouble(40, value);
-        }
+        if (reals)
+            persSubentDxfList(filer, record.realList);
     }
 }
 
-KtDb::KtDbDwgVersion persSubentFilerVersion(KtDbDwgFiler *filer)
+template <class Imp>
+void persSubentDxfShared(KtDbDxfFiler *filer, std::int32_t leading, const Imp &imp, bool reals)
 {
-    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    (void)filer->dwgVersion(version, release);
-    return version;
+    (void)filer->writeInt32(90, leading);
+    (void)filer->writeInt32(90, 0);
+    (void)filer->writeInt32(90, 2);
+    (void)filer->writeInt32(90, imp.m_headerValue);
+    (void)filer->writeInt32(90, imp.m_recordCount);
+    persSubentDxfRecords(filer, imp.m_records, reals);
+    persSubentDxfList(filer, imp.m_endList1);
 }
 
-KtDb::KtDbDwgVersion persSubentFilerVersion(KtDbDxfFiler *filer)
+// The format of the drawing a DWG or DXF filer reads or writes.
+template <class Filer> KtDb::KtDbDwgVersion persSubentFilerVersion(Filer *filer)
 {
     KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
     KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
@@ -313,6 +370,30 @@ SubentRWData &SubentRWData::operator=(const SubentRWData &other)
     return *this;
 }
 
+// Each facade finds its implementation and hands the four filing calls to it.
+#define PV_PERS_SUBENT_FACADE_FILING(Cls)                                                          \
+    Cls##Imp *Cls::imp() const                                                                     \
+    {                                                                                              \
+        return static_cast<Cls##Imp *>(KtDbSystemInternals::getImpObject(                          \
+                const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));                 \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dwgInFields(KtDbDwgFiler *filer)                                        \
+    {                                                                                              \
+        return imp()->dwgInFields(filer);                                                          \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dwgOutFields(KtDbDwgFiler *filer) const                                 \
+    {                                                                                              \
+        return imp()->dwgOutFields(filer);                                                         \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dxfInFields(KtDbDxfFiler *filer)                                        \
+    {                                                                                              \
+        return imp()->dxfInFields(filer);                                                          \
+    }                                                                                              \
+    Tavo::ErrorStatus Cls::dxfOutFields(KtDbDxfFiler *filer) const                                 \
+    {                                                                                              \
+        return imp()->dxfOutFields(filer);                                                         \
+    }
+
 // ---- KtDbPersSubentManager ------------------------------------------------------------------
 
 KtDbPersSubentManager::KtDbPersSubentManager()
@@ -325,31 +406,7 @@ KtDbPersSubentManager::KtDbPersSubentManager(KtDbSystemInternals *token) : KtDbO
 
 KtDbPersSubentManager::~KtDbPersSubentManager() = default;
 
-KtDbPersSubentManagerImp *KtDbPersSubentManager::imp() const
-{
-    return static_cast<KtDbPersSubentManagerImp *>(KtDbSystemInternals::getImpObject(
-            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
-}
-
-Tavo::ErrorStatus KtDbPersSubentManager::dwgInFields(KtDbDwgFiler *filer)
-{
-    return imp()->dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPersSubentManager::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return imp()->dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPersSubentManager::dxfInFields(KtDbDxfFiler *filer)
-{
-    return imp()->dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbPersSubentManager::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return imp()->dxfOutFields(filer);
-}
+PV_PERS_SUBENT_FACADE_FILING(KtDbPersSubentManager)
 
 KtDbPersSubentManagerImp::KtDbPersSubentManagerImp(KtDbObject *facade) : KtDbImpObject(facade)
 {
@@ -364,13 +421,7 @@ Tavo::ErrorStatus KtDbPersSubentManagerImp::dwgOutFields(KtDbDwgFiler *filer) co
     const Tavo::ErrorStatus es = KtDbImpObject::dwgOutFields(filer);
     if (es != Tavo::eOk)
         return es;
-    (void)filer->writeInt32(2);
-    (void)filer->writeInt32(0);
-    (void)filer->writeInt32(2);
-    (void)filer->writeInt32(m_headerValue);
-    (void)filer->writeInt32(m_recordCount);
-    persSubentWriteRecords(filer, m_records, false);
-    persSubentWriteList(filer, m_endList1);
+    persSubentWriteShared(filer, 2, *this, false);
     return Tavo::eOk;
 }
 
@@ -380,18 +431,7 @@ Tavo::ErrorStatus KtDbPersSubentManagerImp::dwgInFields(KtDbDwgFiler *filer)
     Tavo::ErrorStatus es = KtDbImpObject::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    std::int32_t unchecked = 0;
-    for (int i = 0; i < 3 && es == Tavo::eOk; ++i)
-        es = persSubentReadInt(filer, unchecked);
-    if (es == Tavo::eOk)
-        es = persSubentReadInt(filer, m_headerValue);
-    if (es == Tavo::eOk)
-        es = persSubentReadInt(filer, m_recordCount);
-    if (es == Tavo::eOk)
-        es = persSubentReadRecords(filer, m_recordCount, m_records, false);
-    if (es == Tavo::eOk)
-        es = persSubentReadList(filer, m_endList1);
-    return es;
+    return persSubentReadShared(filer, *this, false);
 }
 
 Tavo::ErrorStatus KtDbPersSubentManagerImp::dxfOutFields(KtDbDxfFiler *filer) const
@@ -400,13 +440,7 @@ Tavo::ErrorStatus KtDbPersSubentManagerImp::dxfOutFields(KtDbDxfFiler *filer) co
     if (es != Tavo::eOk)
         return es;
     (void)filer->writeString(100, kPersSubentSubclass);
-    (void)filer->writeInt32(90, 2);
-    (void)filer->writeInt32(90, 0);
-    (void)filer->writeInt32(90, 2);
-    (void)filer->writeInt32(90, m_headerValue);
-    (void)filer->writeInt32(90, m_recordCount);
-    persSubentDxfRecords(filer, m_records, false);
-    persSubentDxfList(filer, m_endList1);
+    persSubentDxfShared(filer, 2, *this, false);
     return Tavo::eOk;
 }
 
@@ -419,10 +453,7 @@ Tavo::ErrorStatus KtDbPersSubentManagerImp::dxfInFields(KtDbDxfFiler *filer)
     if (!filer->atSubclassData(kPersSubentSubclass))
         return Tavo::eOk;
     PersSubentDxfReader reader(filer);
-    std::int32_t unchecked = 0;
-    if (!reader.readInt(unchecked) || !reader.readInt(unchecked) || !reader.readInt(unchecked)
-        || !reader.readInt(m_headerValue) || !reader.readInt(m_recordCount)
-        || !reader.readRecords(m_recordCount, m_records, false) || !reader.readList(m_endList1))
+    if (!reader.readShared(*this, false))
         return Tavo::eMakeMeProxy;
     return Tavo::eOk;
 }
@@ -441,31 +472,7 @@ KtDbAssocPersSubentManager::KtDbAssocPersSubentManager(KtDbSystemInternals *toke
 
 KtDbAssocPersSubentManager::~KtDbAssocPersSubentManager() = default;
 
-KtDbAssocPersSubentManagerImp *KtDbAssocPersSubentManager::imp() const
-{
-    return static_cast<KtDbAssocPersSubentManagerImp *>(KtDbSystemInternals::getImpObject(
-            const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));
-}
-
-Tavo::ErrorStatus KtDbAssocPersSubentManager::dwgInFields(KtDbDwgFiler *filer)
-{
-    return imp()->dwgInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbAssocPersSubentManager::dwgOutFields(KtDbDwgFiler *filer) const
-{
-    return imp()->dwgOutFields(filer);
-}
-
-Tavo::ErrorStatus KtDbAssocPersSubentManager::dxfInFields(KtDbDxfFiler *filer)
-{
-    return imp()->dxfInFields(filer);
-}
-
-Tavo::ErrorStatus KtDbAssocPersSubentManager::dxfOutFields(KtDbDxfFiler *filer) const
-{
-    return imp()->dxfOutFields(filer);
-}
+PV_PERS_SUBENT_FACADE_FILING(KtDbAssocPersSubentManager)
 
 KtDbAssocPersSubentManagerImp::KtDbAssocPersSubentManagerImp(KtDbObject *facade)
     : KtDbImpObject(facade)
@@ -483,13 +490,7 @@ Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dwgOutFields(KtDbDwgFiler *file
         return es;
     const int format = persSubentFormatVersion(persSubentFilerVersion(filer));
     (void)filer->writeInt32(format);
-    (void)filer->writeInt32(3);
-    (void)filer->writeInt32(0);
-    (void)filer->writeInt32(2);
-    (void)filer->writeInt32(m_headerValue);
-    (void)filer->writeInt32(m_recordCount);
-    persSubentWriteRecords(filer, m_records, true);
-    persSubentWriteList(filer, m_endList1);
+    persSubentWriteShared(filer, 3, *this, true);
     persSubentWriteList(filer, m_endList2);
     if (format == 2)
         persSubentWriteList(filer, m_endList3);
@@ -509,17 +510,7 @@ Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dwgInFields(KtDbDwgFiler *filer
         return es;
     if (format != persSubentFormatVersion(persSubentFilerVersion(filer)))
         return Tavo::eMakeMeProxy;
-    std::int32_t unchecked = 0;
-    for (int i = 0; i < 3 && es == Tavo::eOk; ++i)
-        es = persSubentReadInt(filer, unchecked);
-    if (es == Tavo::eOk)
-        es = persSubentReadInt(filer, m_headerValue);
-    if (es == Tavo::eOk)
-        es = persSubentReadInt(filer, m_recordCount);
-    if (es == Tavo::eOk)
-        es = persSubentReadRecords(filer, m_recordCount, m_records, true);
-    if (es == Tavo::eOk)
-        es = persSubentReadList(filer, m_endList1);
+    es = persSubentReadShared(filer, *this, true);
     if (es == Tavo::eOk)
         es = persSubentReadList(filer, m_endList2);
     m_endList3.setLogicalLength(0);
@@ -543,13 +534,7 @@ Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dxfOutFields(KtDbDxfFiler *file
     const int format = persSubentFormatVersion(persSubentFilerVersion(filer));
     (void)filer->writeString(100, kAssocPersSubentSubclass);
     (void)filer->writeInt32(90, format);
-    (void)filer->writeInt32(90, 3);
-    (void)filer->writeInt32(90, 0);
-    (void)filer->writeInt32(90, 2);
-    (void)filer->writeInt32(90, m_headerValue);
-    (void)filer->writeInt32(90, m_recordCount);
-    persSubentDxfRecords(filer, m_records, true);
-    persSubentDxfList(filer, m_endList1);
+    persSubentDxfShared(filer, 3, *this, true);
     persSubentDxfList(filer, m_endList2);
     if (format == 2)
         persSubentDxfList(filer, m_endList3);
@@ -571,15 +556,13 @@ Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dxfInFields(KtDbDxfFiler *filer
     // The DXF format version is taken as it is, without comparing it with the file's.
     const std::int32_t format = first.resval.rlong;
     PersSubentDxfReader reader(filer);
-    std::int32_t unchecked = 0;
     std::int32_t flag = 0;
     m_endList3.setLogicalLength(0);
-    if (!reader.readInt(unchecked) || !reader.readInt(unchecked) || !reader.readInt(unchecked)
-        || !reader.readInt(m_headerValue) || !reader.readInt(m_recordCount)
-        || !reader.readRecords(m_recordCount, m_records, true) || !reader.readList(m_endList1)
-        || !reader.readList(m_endList2) || (format > 1 && !reader.readList(m_endList3))
-        || !reader.readInt(flag))
+    if (!reader.readShared(*this, true) || !reader.readList(m_endList2)
+        || (format > 1 && !reader.readList(m_endList3)) || !reader.readInt(flag))
         return Tavo::eMakeMeProxy;
     m_flag = flag != 0;
     return Tavo::eOk;
 }
+
+#undef PV_PERS_SUBENT_FACADE_FILING
