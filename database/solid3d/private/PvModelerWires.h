@@ -143,6 +143,23 @@ bool pvModelerGenerateWires(PvModelerWireList &wires, const TavoSpaEntityList &e
                             const KtCmEntityColor &color, double deviation, int firstMarker,
                             int markerStep, KtGiWorldDraw *worldDraw,
                             KtGiViewportDraw *viewportDraw, bool keepEdge);
+/// Deletes the wires; deviation -1; present as given.
+void pvModelerResetWires(PvModelerWireList &wires, double &deviation, bool &present,
+                         bool nowPresent);
+/// When present: each wire moved, the deviation multiplied by the scale.
+void pvModelerTransformWires(PvModelerWireList &wires, double &deviation, bool present,
+                             const KtGeMatrix3d &matrix);
+/// When present: each wire takes the table entity of its filed edge index.
+void pvModelerWiresFromMap(PvModelerWireList &wires, bool present, TavoSpaEntityList &table);
+/// Every wire takes the colour.
+void pvModelerColorWires(PvModelerWireList &wires, const KtCmEntityColor &color);
+/// Builds one wire per edge (after a reset unless append) and makes the wires present at
+/// newDeviation; a regeneration abort resets them (not present) and answers false.
+bool pvModelerBuildWires(PvModelerWireList &wires, double &deviation, bool &present,
+                         const TavoSpaEntityList &edges, const KtCmEntityColor &color,
+                         double newDeviation, int firstMarker, int markerStep,
+                         KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw, bool keepEdge,
+                         bool append);
 
 /// An ordered list of wires generated at one deviation.
 class PVDATABASE_EXPORT wrWiresCache

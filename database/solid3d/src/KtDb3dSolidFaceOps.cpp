@@ -32,6 +32,35 @@ bool solidFaceOpsResolve(const KtDb3dSolidImp &solid, const KtArray<KtDbSubentId
     return true;
 }
 
+// The end of an edit in place: a successful one marks the geometry modified.
+Tavo::ErrorStatus solidFaceOpsDone(KtDb3dSolidImp &solid, Tavo::ErrorStatus es)
+{
+    if (es == Tavo::eOk)
+        solid.setGeoModified(true);
+    return es;
+}
+
+// An edit of faces of the held body (write access asserted by the caller): nothing to do
+// without a body; the body must be a solid, the ids given and naming its faces, and
+// badArgument false. edit(modeler, faces) then does the work.
+template <typename Edit>
+Tavo::ErrorStatus solidFaceOpsEditFaces(KtDb3dSolidImp &solid, void *body,
+                                        const KtArray<KtDbSubentId *> &ids, bool badArgument,
+                                        Edit edit)
+{
+    if (!body)
+        return Tavo::eOk;
+    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
+    if (!modeler)
+        return Tavo::eGeneralModelingFailure;
+    if (!modeler->isSolidBody(solidFaceOpsBody(body)) || badArgument || ids.isEmpty())
+        return Tavo::eInvalidInput;
+    TavoSpaEntityList faces;
+    if (!solidFaceOpsResolve(solid, ids, faces))
+        return Tavo::eInvalidInput;
+    return solidFaceOpsDone(solid, edit(*modeler, faces));
+}
+
 } // namespace
 
 // ---- Copying edges and faces out ------------------------------------------------------------
@@ -94,12 +123,9 @@ Tavo::ErrorStatus KtDb3dSolidImp::setSubentColor(const KtDbSubentId &subentId,
     TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
     if (!modeler)
         return Tavo::eGeneralModelingFailure;
-    const Tavo::ErrorStatus es = modeler->setFaceColor(subentity, static_cast<int>(subentId.type()),
-                                                       color.entityColor());
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this,
+                            modeler->setFaceColor(subentity, static_cast<int>(subentId.type()),
+                                                  color.entityColor()));
 }
 
 // ---- Face and body editing ------------------------------------------------------------------
@@ -108,24 +134,15 @@ Tavo::ErrorStatus KtDb3dSolidImp::extrudeFaces(const KtArray<KtDbSubentId *> &fa
                                                double height, double taper)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    if (faceSubentIds.isEmpty())
+    // Here an empty list is refused before the modeler is looked for.
+    if (heldBody() && faceSubentIds.isEmpty())
         return Tavo::eInvalidInput;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())))
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es =
-            modeler->extrudeFaces(static_cast<KtDbEntity *>(facade()), faces, height, taper);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, false,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.extrudeFaces(
+                                             static_cast<KtDbEntity *>(facade()), faces, height,
+                                             taper);
+                                 });
 }
 
 Tavo::ErrorStatus
@@ -156,10 +173,7 @@ KtDb3dSolidImp::extrudeFacesAlongPath(const KtArray<KtDbSubentId *> &faceSubentI
         es = modeler->extrudeFacesAlongPath(static_cast<KtDbEntity *>(facade()), faces,
                                             solidFaceOpsBody(wire));
     modeler->deleteEntity(solidFaceOpsBody(wire));
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this, es);
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::imprintEntity(const KtDbEntity *entity)
@@ -182,10 +196,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::imprintEntity(const KtDbEntity *entity)
     }
     es = modeler->imprint(solidFaceOpsBody(heldBody()), tool);
     modeler->deleteEntity(tool);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this, es);
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::cleanBody()
@@ -199,11 +210,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::cleanBody()
     TavoSpaBody *body = solidFaceOpsBody(heldBody());
     if (!modeler->isSolidBody(body))
         return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = modeler->cleanBody(body);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this, modeler->cleanBody(body));
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::offsetBody(double offsetDistance)
@@ -217,55 +224,29 @@ Tavo::ErrorStatus KtDb3dSolidImp::offsetBody(double offsetDistance)
     if (offsetDistance < 0.0 || !modeler->isSolidBody(solidFaceOpsBody(heldBody())))
         return Tavo::eInvalidInput;
     // An empty face list offsets every face.
-    const Tavo::ErrorStatus es = modeler->offsetFaces(static_cast<KtDbEntity *>(facade()),
-                                                      TavoSpaEntityList(), offsetDistance);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this, modeler->offsetFaces(static_cast<KtDbEntity *>(facade()),
+                                                        TavoSpaEntityList(), offsetDistance));
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::offsetFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
                                               double offsetDistance)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())) || offsetDistance < 0.0
-        || faceSubentIds.isEmpty())
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es =
-            modeler->offsetFaces(static_cast<KtDbEntity *>(facade()), faces, offsetDistance);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, offsetDistance < 0.0,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.offsetFaces(static_cast<KtDbEntity *>(facade()),
+                                                                faces, offsetDistance);
+                                 });
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::removeFaces(const KtArray<KtDbSubentId *> &faceSubentIds)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())) || faceSubentIds.isEmpty())
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = modeler->removeFaces(static_cast<KtDbEntity *>(facade()), faces);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, false,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.removeFaces(static_cast<KtDbEntity *>(facade()),
+                                                                faces);
+                                 });
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::separateBody(KtArray<KtDb3dSolid *> &newSolids)
@@ -287,32 +268,18 @@ Tavo::ErrorStatus KtDb3dSolidImp::separateBody(KtArray<KtDb3dSolid *> &newSolids
         else
             delete made[i];
     }
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsDone(*this, es);
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::shellBody(const KtArray<KtDbSubentId *> &faceSubentIds,
                                             double offsetDistance)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())) || faceSubentIds.isEmpty())
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es =
-            modeler->shellBody(static_cast<KtDbEntity *>(facade()), faces, offsetDistance);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, false,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.shellBody(static_cast<KtDbEntity *>(facade()),
+                                                              faces, offsetDistance);
+                                 });
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::taperFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
@@ -320,42 +287,21 @@ Tavo::ErrorStatus KtDb3dSolidImp::taperFaces(const KtArray<KtDbSubentId *> &face
                                              const KtGeVector3d &draftVector, double draftAngle)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())) || faceSubentIds.isEmpty())
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es = modeler->taperFaces(static_cast<KtDbEntity *>(facade()), faces,
-                                                     basePoint, draftVector, draftAngle);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, false,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.taperFaces(static_cast<KtDbEntity *>(facade()),
+                                                               faces, basePoint, draftVector,
+                                                               draftAngle);
+                                 });
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::transformFaces(const KtArray<KtDbSubentId *> &faceSubentIds,
                                                  const KtGeMatrix3d &matrix)
 {
     (void)assertWriteEnabled(true, true);
-    if (!heldBody())
-        return Tavo::eOk;
-    TavoSpaModeler *modeler = KtDbModelerGeometryImp::modeler();
-    if (!modeler)
-        return Tavo::eGeneralModelingFailure;
-    if (!modeler->isSolidBody(solidFaceOpsBody(heldBody())) || faceSubentIds.isEmpty())
-        return Tavo::eInvalidInput;
-    TavoSpaEntityList faces;
-    if (!solidFaceOpsResolve(*this, faceSubentIds, faces))
-        return Tavo::eInvalidInput;
-    const Tavo::ErrorStatus es =
-            modeler->transformFaces(static_cast<KtDbEntity *>(facade()), faces, matrix);
-    if (es != Tavo::eOk)
-        return es;
-    setGeoModified(true);
-    return Tavo::eOk;
+    return solidFaceOpsEditFaces(*this, heldBody(), faceSubentIds, false,
+                                 [&](TavoSpaModeler &modeler, const TavoSpaEntityList &faces) {
+                                     return modeler.transformFaces(
+                                             static_cast<KtDbEntity *>(facade()), faces, matrix);
+                                 });
 }

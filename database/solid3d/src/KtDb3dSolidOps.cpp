@@ -69,6 +69,16 @@ private:
     TavoSpaBody *m_body;
 };
 
+// The body make(body) builds, or null (anything it left freed) when it fails or makes none.
+template <typename Make> TavoSpaBody *solidOpsMakePrimitive(TavoSpaModeler *modeler, Make make)
+{
+    TavoSpaBody *made = nullptr;
+    if (make(made) == Tavo::eOk && made)
+        return made;
+    modeler->deleteEntity(made);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- Primitives -----------------------------------------------------------------------------
@@ -81,12 +91,10 @@ Tavo::ErrorStatus KtDb3dSolidImp::createBox(double xLen, double yLen, double zLe
     const double res = modeler->getDistanceTolerance();
     if (xLen <= res || yLen <= res || zLen <= res)
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createBox(xLen, yLen, zLen, made) != Tavo::eOk || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(modeler, [&](TavoSpaBody *&body) {
+        return modeler->createBox(xLen, yLen, zLen, body);
+    });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::createFrustum(double height, double xRadius, double yRadius,
@@ -98,12 +106,10 @@ Tavo::ErrorStatus KtDb3dSolidImp::createFrustum(double height, double xRadius, d
     const double res = modeler->getDistanceTolerance();
     if (height <= res || xRadius <= res || topXRadius < 0.0 || yRadius <= res)
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createFrustum(height, xRadius, yRadius, topXRadius, made) != Tavo::eOk || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(modeler, [&](TavoSpaBody *&body) {
+        return modeler->createFrustum(height, xRadius, yRadius, topXRadius, body);
+    });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::createSphere(double radius)
@@ -113,12 +119,9 @@ Tavo::ErrorStatus KtDb3dSolidImp::createSphere(double radius)
         return Tavo::eGeneralModelingFailure;
     if (radius <= modeler->getDistanceTolerance())
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createSphere(radius, made) != Tavo::eOk || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(
+            modeler, [&](TavoSpaBody *&body) { return modeler->createSphere(radius, body); });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::createTorus(double majorRadius, double minorRadius)
@@ -132,12 +135,10 @@ Tavo::ErrorStatus KtDb3dSolidImp::createTorus(double majorRadius, double minorRa
     // A negative major radius makes a lemon-shaped body: the tube must reach past the axis.
     if (majorRadius < 0.0 && minorRadius <= std::fabs(majorRadius) + res)
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createTorus(majorRadius, minorRadius, made) != Tavo::eOk || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(modeler, [&](TavoSpaBody *&body) {
+        return modeler->createTorus(majorRadius, minorRadius, body);
+    });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::createPyramid(double height, int sides, double radius,
@@ -149,13 +150,10 @@ Tavo::ErrorStatus KtDb3dSolidImp::createPyramid(double height, int sides, double
     const double res = modeler->getDistanceTolerance();
     if (height <= res || radius <= res || sides < 3 || sides > 64 || topRadius <= res)
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createPyramid(sides, height, radius, radius, topRadius, made) != Tavo::eOk
-        || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(modeler, [&](TavoSpaBody *&body) {
+        return modeler->createPyramid(sides, height, radius, radius, topRadius, body);
+    });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 Tavo::ErrorStatus KtDb3dSolidImp::createWedge(double xLen, double yLen, double zLen)
@@ -166,12 +164,10 @@ Tavo::ErrorStatus KtDb3dSolidImp::createWedge(double xLen, double yLen, double z
     const double res = modeler->getDistanceTolerance();
     if (std::fabs(xLen) <= res || std::fabs(yLen) <= res || std::fabs(zLen) <= res)
         return Tavo::eOutOfRange;
-    TavoSpaBody *made = nullptr;
-    if (modeler->createWedge(xLen, yLen, zLen, made) != Tavo::eOk || !made) {
-        modeler->deleteEntity(made);
-        return Tavo::eGeneralModelingFailure;
-    }
-    return finishBody(made);
+    TavoSpaBody *made = solidOpsMakePrimitive(modeler, [&](TavoSpaBody *&body) {
+        return modeler->createWedge(xLen, yLen, zLen, body);
+    });
+    return made ? finishBody(made) : Tavo::eGeneralModelingFailure;
 }
 
 // ---- Bodies made from other entities --------------------------------------------------------

@@ -162,9 +162,7 @@ bool wrSilhouette::isSameState(const KtGeVector3d &direction, const KtGeVector3d
 
 void wrSilhouette::_initializeData(bool valid)
 {
-    pvModelerDeleteWires(m_wires);
-    m_deviation = -1.0;
-    m_valid = valid;
+    pvModelerResetWires(m_wires, m_deviation, m_valid, valid);
 }
 
 void wrSilhouette::setView(const KtGePoint3d &location, const KtGePoint3d &target,
@@ -276,21 +274,12 @@ void wrSilhouette::transformBy(const KtGeMatrix3d &matrix)
 
 void wrSilhouette::_transformBy(const KtGeMatrix3d &matrix)
 {
-    if (!m_valid)
-        return;
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->transformBy(matrix);
-    m_deviation *= matrix.scale();
+    pvModelerTransformWires(m_wires, m_deviation, m_valid, matrix);
 }
 
 void wrSilhouette::setEdgeEntDataFromMap(TavoSpaEntityList &table)
 {
-    if (!m_valid)
-        return;
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->setEdgeEntDataFromMap(table);
+    pvModelerWiresFromMap(m_wires, m_valid, table);
 }
 
 bool wrSilhouette::_genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEntityColor &color,
@@ -298,23 +287,13 @@ bool wrSilhouette::_genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEn
                                     KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw,
                                     bool keepEdge, bool append)
 {
-    if (!append)
-        _initializeData(false);
-    if (!pvModelerGenerateWires(m_wires, edges, color, deviation, firstMarker, markerStep,
-                                worldDraw, viewportDraw, keepEdge)) {
-        _initializeData(false);
-        return false;
-    }
-    m_valid = true;
-    m_deviation = deviation;
-    return true;
+    return pvModelerBuildWires(m_wires, m_deviation, m_valid, edges, color, deviation, firstMarker,
+                               markerStep, worldDraw, viewportDraw, keepEdge, append);
 }
 
 void wrSilhouette::setColor(const KtCmEntityColor &color)
 {
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->setColor(color);
+    pvModelerColorWires(m_wires, color);
     m_colorChanged = true;
 }
 

@@ -107,6 +107,59 @@ bool pvModelerGenerateWires(PvModelerWireList &wires, const TavoSpaEntityList &e
     return true;
 }
 
+void pvModelerResetWires(PvModelerWireList &wires, double &deviation, bool &present,
+                         bool nowPresent)
+{
+    pvModelerDeleteWires(wires);
+    deviation = -1.0;
+    present = nowPresent;
+}
+
+void pvModelerTransformWires(PvModelerWireList &wires, double &deviation, bool present,
+                             const KtGeMatrix3d &matrix)
+{
+    if (!present)
+        return;
+    for (wrWire *wire : wires)
+        if (wire)
+            wire->transformBy(matrix);
+    deviation *= matrix.scale();
+}
+
+void pvModelerWiresFromMap(PvModelerWireList &wires, bool present, TavoSpaEntityList &table)
+{
+    if (!present)
+        return;
+    for (wrWire *wire : wires)
+        if (wire)
+            wire->setEdgeEntDataFromMap(table);
+}
+
+void pvModelerColorWires(PvModelerWireList &wires, const KtCmEntityColor &color)
+{
+    for (wrWire *wire : wires)
+        if (wire)
+            wire->setColor(color);
+}
+
+bool pvModelerBuildWires(PvModelerWireList &wires, double &deviation, bool &present,
+                         const TavoSpaEntityList &edges, const KtCmEntityColor &color,
+                         double newDeviation, int firstMarker, int markerStep,
+                         KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw, bool keepEdge,
+                         bool append)
+{
+    if (!append)
+        pvModelerResetWires(wires, deviation, present, false);
+    if (!pvModelerGenerateWires(wires, edges, color, newDeviation, firstMarker, markerStep,
+                                worldDraw, viewportDraw, keepEdge)) {
+        pvModelerResetWires(wires, deviation, present, false);
+        return false;
+    }
+    present = true;
+    deviation = newDeviation;
+    return true;
+}
+
 // wrWire
 
 wrWire::wrWire() : m_points(0, 8)
@@ -501,19 +554,12 @@ Tavo::ErrorStatus wrWiresCache::dwgOut(KtDbDwgFiler *filer, TavoSpaEntityList &t
 
 void wrWiresCache::_initializeData(bool present)
 {
-    pvModelerDeleteWires(m_wires);
-    m_deviation = -1.0;
-    m_present = present;
+    pvModelerResetWires(m_wires, m_deviation, m_present, present);
 }
 
 void wrWiresCache::_transformBy(const KtGeMatrix3d &matrix)
 {
-    if (!m_present)
-        return;
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->transformBy(matrix);
-    m_deviation *= matrix.scale();
+    pvModelerTransformWires(m_wires, m_deviation, m_present, matrix);
 }
 
 void wrWiresCache::_regenAcisEdgeData(const TavoSpaEntityList &edges, double deviation)
@@ -528,11 +574,7 @@ void wrWiresCache::_regenAcisEdgeData(const TavoSpaEntityList &edges, double dev
 
 void wrWiresCache::_setEdgeEntDataFromMap(TavoSpaEntityList &table)
 {
-    if (!m_present)
-        return;
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->setEdgeEntDataFromMap(table);
+    pvModelerWiresFromMap(m_wires, m_present, table);
 }
 
 bool wrWiresCache::_genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEntityColor &color,
@@ -540,23 +582,13 @@ bool wrWiresCache::_genEdgeAcisData(const TavoSpaEntityList &edges, const KtCmEn
                                     KtGiWorldDraw *worldDraw, KtGiViewportDraw *viewportDraw,
                                     bool keepEdge, bool append)
 {
-    if (!append)
-        _initializeData(false);
-    if (!pvModelerGenerateWires(m_wires, edges, color, deviation, firstMarker, markerStep,
-                                worldDraw, viewportDraw, keepEdge)) {
-        _initializeData(false);
-        return false;
-    }
-    m_present = true;
-    m_deviation = deviation;
-    return true;
+    return pvModelerBuildWires(m_wires, m_deviation, m_present, edges, color, deviation,
+                               firstMarker, markerStep, worldDraw, viewportDraw, keepEdge, append);
 }
 
 void wrWiresCache::setColor(const KtCmEntityColor &color)
 {
-    for (wrWire *wire : m_wires)
-        if (wire)
-            wire->setColor(color);
+    pvModelerColorWires(m_wires, color);
 }
 
 void wrWiresCache::appendWire(wrWire *wire)

@@ -36,6 +36,28 @@ bool spaIsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The modeler save version of the drawing version a DWG or DXF filer reports.
+template <typename Filer> int spaAfVerOfFiler(Filer *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgVersionUnknown;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    if (!filer || filer->dwgVersion(version, release) != Tavo::eOk
+        || version == KtDb::kDwgVersionUnknown)
+        return PvAfVerByDwgVer(kSpaUnknownVersion);
+    return PvAfVerByDwgVer(static_cast<int>(version));
+}
+
+// The temporary file of name opened through the factory; null when it cannot be.
+IPvFile *spaOpenTempFile(IPvFileFactory *factory, const std::string &name, int createMode,
+                         std::uint32_t accessMode)
+{
+    const std::wstring wide = pvUtf8ToWide(name.c_str());
+    IPvFile *file = nullptr;
+    if (factory->create(file, wide.c_str(), createMode, accessMode, PvIO::eShareRead, 0) != 0)
+        return nullptr;
+    return file;
+}
+
 } // namespace
 
 void pvSpaCodeSatText(char *text, std::size_t length, bool tabsToSpaces)
@@ -72,22 +94,12 @@ int PvAfVerByDwgVer(int version)
 
 int PvAfVerByDwgVer(KtDbDwgFiler *filer)
 {
-    KtDb::KtDbDwgVersion version = KtDb::kDwgVersionUnknown;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    if (!filer || filer->dwgVersion(version, release) != Tavo::eOk
-        || version == KtDb::kDwgVersionUnknown)
-        return PvAfVerByDwgVer(kSpaUnknownVersion);
-    return PvAfVerByDwgVer(static_cast<int>(version));
+    return spaAfVerOfFiler(filer);
 }
 
 int PvAfVerByDwgVer(KtDbDxfFiler *filer)
 {
-    KtDb::KtDbDwgVersion version = KtDb::kDwgVersionUnknown;
-    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
-    if (!filer || filer->dwgVersion(version, release) != Tavo::eOk
-        || version == KtDb::kDwgVersionUnknown)
-        return PvAfVerByDwgVer(kSpaUnknownVersion);
-    return PvAfVerByDwgVer(static_cast<int>(version));
+    return spaAfVerOfFiler(filer);
 }
 
 int pvSpaSatVersionOf(const char *text, std::size_t length)
@@ -172,12 +184,8 @@ bool pvSpaWriteTempFile(const std::string &bytes)
         return false;
     // Through the database's file factory where one is registered, as every plain file.
     if (IPvFileFactory *factory = pvFileFactory()) {
-        const std::wstring wide = pvUtf8ToWide(name.c_str());
-        IPvFile *file = nullptr;
-        if (factory->create(file, wide.c_str(), PvIO::eCreateAlways, PvIO::eWrite, PvIO::eShareRead,
-                            0)
-                    != 0
-            || !file)
+        IPvFile *file = spaOpenTempFile(factory, name, PvIO::eCreateAlways, PvIO::eWrite);
+        if (!file)
             return false;
         bool written = true;
         for (std::size_t at = 0; at < bytes.size() && written; at += kSpaFilePiece) {
@@ -205,12 +213,8 @@ bool pvSpaReadTempFile(std::string &bytes)
         return false;
     char buffer[kSpaFilePiece];
     if (IPvFileFactory *factory = pvFileFactory()) {
-        const std::wstring wide = pvUtf8ToWide(name.c_str());
-        IPvFile *file = nullptr;
-        if (factory->create(file, wide.c_str(), PvIO::eOpenExisting, PvIO::eRead, PvIO::eShareRead,
-                            0)
-                    != 0
-            || !file)
+        IPvFile *file = spaOpenTempFile(factory, name, PvIO::eOpenExisting, PvIO::eRead);
+        if (!file)
             return false;
         std::uint32_t got = 0;
         while ((got = file->read(buffer, kSpaFilePiece)) > 0)

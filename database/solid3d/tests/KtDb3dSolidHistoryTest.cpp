@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -79,6 +80,23 @@ protected:
         std::remove(name.c_str());
         return groups;
     }
+
+    // Gives the solid of handle 9C in db the history object, which the solid owns then.
+    static void giveSolidHistory(KtDbDatabase &db, KtDbObject *history, KtDbObjectId &solidId,
+                                 KtDbObjectId &historyId)
+    {
+        std::unique_ptr<KtDbObject> held(history);
+        solidId = solidHistoryIdAt(db, L"9C");
+        KtDbObject *opened = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
+        auto *solid = KtDb3dSolid::cast(opened);
+        ASSERT_NE(solid, nullptr);
+        ASSERT_EQ(db.addKtDbObject(historyId, held.release()), Tavo::eOk);
+        history->setOwnerId(solidId);
+        (void)history->close();
+        solidHistoryImp(solid)->setHistoryId(historyId);
+        (void)solid->close();
+    }
 };
 
 } // namespace
@@ -92,19 +110,11 @@ TEST_F(KtDb3dSolidHistoryTest, A2004SaveCarriesTheHistoryInARoundTripRecordAndTa
         GTEST_SKIP() << "no corpus";
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
-    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
-    KtDbObject *opened = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
-    auto *solid = KtDb3dSolid::cast(opened);
-    ASSERT_NE(solid, nullptr);
     // Any object the solid owns stands for the history here.
     auto *history = new KtDbXrecord;
+    KtDbObjectId solidId;
     KtDbObjectId historyId;
-    ASSERT_EQ(db.addKtDbObject(historyId, history), Tavo::eOk);
-    history->setOwnerId(solidId);
-    (void)history->close();
-    solidHistoryImp(solid)->setHistoryId(historyId);
-    (void)solid->close();
+    ASSERT_NO_FATAL_FAILURE(giveSolidHistory(db, history, solidId, historyId));
     const std::string solidHandle = pv3dSolidHandleText(solidId);
 
     for (int save = 0; save < 2; ++save) {
@@ -211,20 +221,12 @@ TEST_F(KtDb3dSolidHistoryTest, AHistoryOfANewerFormatIsLeftOutOfOlderFilesNotEra
         GTEST_SKIP() << "no corpus";
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
-    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
-    KtDbObject *opened = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
-    auto *solid = KtDb3dSolid::cast(opened);
-    ASSERT_NE(solid, nullptr);
     // A history object of a class this system does not know, kept from a 2010 file.
     auto *history = new KtDbUndeadObject;
     history->proxyInfo().setDrawingFormat(KtDb::kDwgAC1024, KtDb::kMaintenanceReleaseCurrent);
+    KtDbObjectId solidId;
     KtDbObjectId historyId;
-    ASSERT_EQ(db.addKtDbObject(historyId, history), Tavo::eOk);
-    history->setOwnerId(solidId);
-    (void)history->close();
-    solidHistoryImp(solid)->setHistoryId(historyId);
-    (void)solid->close();
+    ASSERT_NO_FATAL_FAILURE(giveSolidHistory(db, history, solidId, historyId));
     const std::string historyHandle = pv3dSolidHandleText(historyId);
 
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1018}) {
@@ -287,18 +289,10 @@ TEST_F(KtDb3dSolidHistoryTest, DwgFilesCarryTheHistoryAsAFieldOrThroughTheRoundT
         GTEST_SKIP() << "no corpus";
     KtDbDatabase db(false, true);
     ASSERT_EQ(db.dxfIn(std::filesystem::path(source).wstring().c_str()), Tavo::eOk);
-    const KtDbObjectId solidId = solidHistoryIdAt(db, L"9C");
-    KtDbObject *opened = nullptr;
-    ASSERT_EQ(ktdbOpenKtDbObject(opened, solidId, KtDb::kForWrite), Tavo::eOk);
-    auto *solid = KtDb3dSolid::cast(opened);
-    ASSERT_NE(solid, nullptr);
     auto *history = new KtDbXrecord;
+    KtDbObjectId solidId;
     KtDbObjectId historyId;
-    ASSERT_EQ(db.addKtDbObject(historyId, history), Tavo::eOk);
-    history->setOwnerId(solidId);
-    (void)history->close();
-    solidHistoryImp(solid)->setHistoryId(historyId);
-    (void)solid->close();
+    ASSERT_NO_FATAL_FAILURE(giveSolidHistory(db, history, solidId, historyId));
 
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1021, KtDb::kDwgAC1018}) {
         SCOPED_TRACE(static_cast<int>(version));
