@@ -4,28 +4,19 @@
 #include "KtDbDxfFiler.h"
 #include "KtDbImpLight.h"
 #include "KtDbLight.h"
+#include "KtDbSavedByVersionPair.h"
 #include "TavoResBuf.h"
 
 #include <cwchar>
 
 namespace {
 constexpr wchar_t kLightSubclass[] = L"AcDbLight";
-constexpr wchar_t kLightSavedByVersion[] = L"AcDbSavedByObjectVersion";
-constexpr wchar_t kLightAcadApp[] = L"ACAD";
 
 // The groups of the photometric block after its leading web-file group, in their order.
 constexpr short kLightPhotometricCodes[] = {70, 40, 41, 71, 42, 72, 43, 44, 45, 73, 46, 47,
                                             48, 74, 75, 76, 49, 50, 51, 53, 54, 55, 77};
 constexpr int kLightPhotometricCount =
         static_cast<int>(sizeof(kLightPhotometricCodes) / sizeof(kLightPhotometricCodes[0]));
-
-// The pair 1000 "AcDbSavedByObjectVersion", 1070 starting at rb, if it is one.
-bool lightIsSavedByPair(const resbuf *rb)
-{
-    return rb && rb->restype == 1000 && rb->resval.rstring
-           && std::wcscmp(rb->resval.rstring, kLightSavedByVersion) == 0 && rb->rbnext
-           && rb->rbnext->restype == 1070;
-}
 } // namespace
 
 // ---- DWG ------------------------------------------------------------------------------------
@@ -435,59 +426,13 @@ Tavo::ErrorStatus KtDbImpLight::decomposeForSave(KtDb::KtDbDwgVersion version,
     // Files before R13 have no light: their writers leave it out, and the drawing keeps it.
     if (number > 25 || number <= 16)
         return es;
-    resbuf *chain = xData(kLightAcadApp);
-    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
-        if (lightIsSavedByPair(rb)) {
-            // An earlier save or the file read put it there: one pair is enough.
-            (void)ktutRelRb(chain);
-            return Tavo::eOk;
-        }
-    }
-    resbuf *pair = ktutBuildList(1000, kLightSavedByVersion, 1070, 0, RB_NONE);
-    if (!pair) {
-        (void)ktutRelRb(chain);
-        return Tavo::eOutOfMemory;
-    }
-    if (!chain) {
-        chain = ktutBuildList(1001, kLightAcadApp, RB_NONE);
-        if (!chain) {
-            (void)ktutRelRb(pair);
-            return Tavo::eOutOfMemory;
-        }
-    }
-    resbuf *last = chain;
-    while (last->rbnext)
-        last = last->rbnext;
-    last->rbnext = pair;
-    const Tavo::ErrorStatus set = setXData(chain, false);
-    (void)ktutRelRb(chain);
-    if (set == Tavo::eOk) {
-        m_addedSaveVersionPair = true;
-        takeBackAfterSave();
-    }
-    return set;
+    return ktdbAddSavedByVersionPair(*this, m_addedSaveVersionPair);
 }
 
 Tavo::ErrorStatus KtDbImpLight::composeForLoad(KtDbObject *object, int fileType,
                                                KtDb::KtDbDwgVersion version)
 {
     const Tavo::ErrorStatus es = KtDbEntityImp::composeForLoad(object, fileType, version);
-    if (!m_addedSaveVersionPair)
-        return es;
-    m_addedSaveVersionPair = false;
-    resbuf *chain = xData(kLightAcadApp);
-    // The pair the save added is the last one of the application's data.
-    resbuf *beforePair = nullptr;
-    for (resbuf *rb = chain; rb && rb->rbnext; rb = rb->rbnext)
-        if (lightIsSavedByPair(rb->rbnext))
-            beforePair = rb;
-    if (beforePair) {
-        resbuf *pair = beforePair->rbnext;
-        beforePair->rbnext = pair->rbnext->rbnext;
-        pair->rbnext->rbnext = nullptr;
-        (void)ktutRelRb(pair);
-        (void)setXData(chain, false);
-    }
-    (void)ktutRelRb(chain);
+    ktdbRemoveSavedByVersionPair(*this, m_addedSaveVersionPair);
     return es;
 }

@@ -4,6 +4,7 @@
 
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbSavedByVersionPair.h"
 #include "KtDbSurface.h"
 #include "TavoResBuf.h"
 
@@ -11,16 +12,6 @@
 
 namespace {
 constexpr wchar_t kSurfaceSubclass[] = L"AcDbSurface";
-constexpr wchar_t kSurfaceSavedByVersion[] = L"AcDbSavedByObjectVersion";
-constexpr wchar_t kSurfaceAcadApp[] = L"ACAD";
-
-// The pair 1000 "AcDbSavedByObjectVersion", 1070 starting at rb, if it is one.
-bool surfaceIsSavedByPair(const resbuf *rb)
-{
-    return rb && rb->restype == 1000 && rb->resval.rstring
-           && std::wcscmp(rb->resval.rstring, kSurfaceSavedByVersion) == 0 && rb->rbnext
-           && rb->rbnext->restype == 1070;
-}
 } // namespace
 
 KtDbSurfaceImp::KtDbSurfaceImp(KtDbObject *owner) : KtDbModelerGeometryImp(owner) {}
@@ -196,57 +187,10 @@ Tavo::ErrorStatus KtDbSurfaceImp::addSavedByObjectVersion(KtDb::KtDbDwgVersion v
     const int number = static_cast<int>(version);
     if (number < 17 || number > 25)
         return Tavo::eOk;
-    resbuf *chain = xData(kSurfaceAcadApp);
-    for (const resbuf *rb = chain; rb; rb = rb->rbnext) {
-        if (surfaceIsSavedByPair(rb)) {
-            // The file read or an earlier save put it there: one pair is enough.
-            (void)ktutRelRb(chain);
-            return Tavo::eOk;
-        }
-    }
-    resbuf *pair = ktutBuildList(1000, kSurfaceSavedByVersion, 1070, 0, RB_NONE);
-    if (!pair) {
-        (void)ktutRelRb(chain);
-        return Tavo::eOutOfMemory;
-    }
-    if (!chain) {
-        chain = ktutBuildList(1001, kSurfaceAcadApp, RB_NONE);
-        if (!chain) {
-            (void)ktutRelRb(pair);
-            return Tavo::eOutOfMemory;
-        }
-    }
-    resbuf *last = chain;
-    while (last->rbnext)
-        last = last->rbnext;
-    last->rbnext = pair;
-    const Tavo::ErrorStatus set = setXData(chain, false);
-    (void)ktutRelRb(chain);
-    if (set == Tavo::eOk) {
-        m_addedSavedByPair = true;
-        takeBackAfterSave();
-    }
-    return set;
+    return ktdbAddSavedByVersionPair(*this, m_addedSavedByPair);
 }
 
 void KtDbSurfaceImp::removeSavedByObjectVersion()
 {
-    if (!m_addedSavedByPair)
-        return;
-    m_addedSavedByPair = false;
-    resbuf *chain = xData(kSurfaceAcadApp);
-    // The pair the save added is the last one of the application's data.
-    resbuf *beforePair = nullptr;
-    for (resbuf *rb = chain; rb && rb->rbnext; rb = rb->rbnext)
-        if (surfaceIsSavedByPair(rb->rbnext))
-            beforePair = rb;
-    if (beforePair) {
-        resbuf *pair = beforePair->rbnext;
-        beforePair->rbnext = pair->rbnext->rbnext;
-        pair->rbnext->rbnext = nullptr;
-        (void)ktutRelRb(pair);
-        // Only the application name left (the save made it) removes the application's data.
-        (void)setXData(chain, false);
-    }
-    (void)ktutRelRb(chain);
+    ktdbRemoveSavedByVersionPair(*this, m_addedSavedByPair);
 }
