@@ -188,7 +188,7 @@ TEST(PvSpaModelerTextTest, CodingIsItsOwnInverseAndVersionsMapByDrawingVersion)
 
 TEST_F(PvSpaModelerDataTest, DwgBlocksTakeTheFormatAndSaveVersionOfTheDrawingAndReadBack)
 {
-    const std::string sat = "700 0 1 0 \n16 Autodesk AutoCAD 19 ASM 221.0.0.1930 NT 24 Sun\n"
+    const std::string sat = "700 0 1 0 \n16 Test modeler 1.0 19 ASM 221.0.0.1930 NT 24 Sun\n"
                             "End-of-ACIS-data \n";
 
     struct Case

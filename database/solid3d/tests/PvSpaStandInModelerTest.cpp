@@ -101,7 +101,7 @@ protected:
 };
 
 // A SAT text body as the R2000 torus of the corpus starts, trailing blank included.
-const std::string kStandInSat = "400 0 1 0 \n16 Autodesk AutoCAD 19 ASM 221.0.0.1405 NT 24 Mon "
+const std::string kStandInSat = "400 0 1 0 \n16 Test modeler 1.0 19 ASM 221.0.0.1405 NT 24 Mon "
                                 "Jan 01 00:00:00 2000 \n25.4 9.9999999999999995e-07 1e-10 \n"
                                 "body $-1 -1 $-1 $1 $-1 $2 #\nEnd-of-ACIS-data \n";
 
