@@ -10,7 +10,7 @@
 
 TEST(PvAcisBuilder, DataGoesThroughUnchanged)
 {
-    const std::string text = "20800 13 2 0 \n16 Autodesk AutoCAD\t \nEnd-of-ACIS-data \n";
+    const std::string text = "20800 13 2 0 \n16 Test modeler 1.0\t \nEnd-of-ACIS-data \n";
     PvFlatMemBuf input;
     input.writeBytes(text.data(), static_cast<std::uint32_t>(text.size()));
     input.rewind();
