@@ -9,6 +9,7 @@
 #include "KtDbModelDocViewStyleImp.h"
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
+#include "PvSolid3dFacadeFiling.h"
 #include "TavoResBuf.h"
 
 namespace {
@@ -393,30 +394,6 @@ KTDB_DEFINE_CLASS_WITH_CALLBACK(KtDbDetailViewStyle, KtDbModelDocViewStyle, L"Ac
 
 // ---- The facades ----------------------------------------------------------------------------
 
-// Each facade finds its implementation and hands the four filing calls to it.
-#define PV_VIEW_STYLE_FACADE_FILING(Cls)                                                           \
-    Cls##Imp *Cls::imp() const                                                                     \
-    {                                                                                              \
-        return static_cast<Cls##Imp *>(KtDbSystemInternals::getImpObject(                          \
-                const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));                 \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dwgInFields(KtDbDwgFiler *filer)                                        \
-    {                                                                                              \
-        return imp()->dwgInFields(filer);                                                          \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dwgOutFields(KtDbDwgFiler *filer) const                                 \
-    {                                                                                              \
-        return imp()->dwgOutFields(filer);                                                         \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dxfInFields(KtDbDxfFiler *filer)                                        \
-    {                                                                                              \
-        return imp()->dxfInFields(filer);                                                          \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dxfOutFields(KtDbDxfFiler *filer) const                                 \
-    {                                                                                              \
-        return imp()->dxfOutFields(filer);                                                         \
-    }
-
 KtDbModelDocViewStyle::KtDbModelDocViewStyle()
     : KtDbObject(static_cast<KtDbSystemInternals *>(nullptr))
 {
@@ -427,7 +404,7 @@ KtDbModelDocViewStyle::KtDbModelDocViewStyle(KtDbSystemInternals *token) : KtDbO
 
 KtDbModelDocViewStyle::~KtDbModelDocViewStyle() = default;
 
-PV_VIEW_STYLE_FACADE_FILING(KtDbModelDocViewStyle)
+PV_SOLID3D_FACADE_FILING(KtDbModelDocViewStyle)
 
 KtDbSectionViewStyle::KtDbSectionViewStyle()
     : KtDbModelDocViewStyle(static_cast<KtDbSystemInternals *>(nullptr))
@@ -441,7 +418,7 @@ KtDbSectionViewStyle::KtDbSectionViewStyle(KtDbSystemInternals *token)
 
 KtDbSectionViewStyle::~KtDbSectionViewStyle() = default;
 
-PV_VIEW_STYLE_FACADE_FILING(KtDbSectionViewStyle)
+PV_SOLID3D_FACADE_FILING(KtDbSectionViewStyle)
 
 KtDbDetailViewStyle::KtDbDetailViewStyle()
     : KtDbModelDocViewStyle(static_cast<KtDbSystemInternals *>(nullptr))
@@ -454,9 +431,7 @@ KtDbDetailViewStyle::KtDbDetailViewStyle(KtDbSystemInternals *token) : KtDbModel
 
 KtDbDetailViewStyle::~KtDbDetailViewStyle() = default;
 
-PV_VIEW_STYLE_FACADE_FILING(KtDbDetailViewStyle)
-
-#undef PV_VIEW_STYLE_FACADE_FILING
+PV_SOLID3D_FACADE_FILING(KtDbDetailViewStyle)
 
 // ---- The base fields ------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "KtDbPersSubentManagerImp.h"
 #include "KtDbRxInitCallback.h"
 #include "KtDbSystemInternals.h"
+#include "PvSolid3dFacadeFiling.h"
 #include "TavoResBuf.h"
 
 namespace {
@@ -370,30 +371,6 @@ SubentRWData &SubentRWData::operator=(const SubentRWData &other)
     return *this;
 }
 
-// Each facade finds its implementation and hands the four filing calls to it.
-#define PV_PERS_SUBENT_FACADE_FILING(Cls)                                                          \
-    Cls##Imp *Cls::imp() const                                                                     \
-    {                                                                                              \
-        return static_cast<Cls##Imp *>(KtDbSystemInternals::getImpObject(                          \
-                const_cast<KtDbObject *>(static_cast<const KtDbObject *>(this))));                 \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dwgInFields(KtDbDwgFiler *filer)                                        \
-    {                                                                                              \
-        return imp()->dwgInFields(filer);                                                          \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dwgOutFields(KtDbDwgFiler *filer) const                                 \
-    {                                                                                              \
-        return imp()->dwgOutFields(filer);                                                         \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dxfInFields(KtDbDxfFiler *filer)                                        \
-    {                                                                                              \
-        return imp()->dxfInFields(filer);                                                          \
-    }                                                                                              \
-    Tavo::ErrorStatus Cls::dxfOutFields(KtDbDxfFiler *filer) const                                 \
-    {                                                                                              \
-        return imp()->dxfOutFields(filer);                                                         \
-    }
-
 // ---- KtDbPersSubentManager ------------------------------------------------------------------
 
 KtDbPersSubentManager::KtDbPersSubentManager()
@@ -406,7 +383,7 @@ KtDbPersSubentManager::KtDbPersSubentManager(KtDbSystemInternals *token) : KtDbO
 
 KtDbPersSubentManager::~KtDbPersSubentManager() = default;
 
-PV_PERS_SUBENT_FACADE_FILING(KtDbPersSubentManager)
+PV_SOLID3D_FACADE_FILING(KtDbPersSubentManager)
 
 KtDbPersSubentManagerImp::KtDbPersSubentManagerImp(KtDbObject *facade) : KtDbImpObject(facade)
 {
@@ -472,7 +449,7 @@ KtDbAssocPersSubentManager::KtDbAssocPersSubentManager(KtDbSystemInternals *toke
 
 KtDbAssocPersSubentManager::~KtDbAssocPersSubentManager() = default;
 
-PV_PERS_SUBENT_FACADE_FILING(KtDbAssocPersSubentManager)
+PV_SOLID3D_FACADE_FILING(KtDbAssocPersSubentManager)
 
 KtDbAssocPersSubentManagerImp::KtDbAssocPersSubentManagerImp(KtDbObject *facade)
     : KtDbImpObject(facade)
@@ -564,5 +541,3 @@ Tavo::ErrorStatus KtDbAssocPersSubentManagerImp::dxfInFields(KtDbDxfFiler *filer
     m_flag = flag != 0;
     return Tavo::eOk;
 }
-
-#undef PV_PERS_SUBENT_FACADE_FILING
