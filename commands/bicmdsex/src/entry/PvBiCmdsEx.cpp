@@ -1,0 +1,2 @@
+// The extended command module's entry: what the loader asks for by name.
+#include "PvBiCmdsEx.h"
