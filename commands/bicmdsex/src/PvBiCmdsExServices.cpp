@@ -2,13 +2,14 @@
 #include "PvBiCmdsExServices.h"
 
 #include "ITavoBuildInCommandContext.h"
-#include "IOrelIOManager.h"
-#include "OrelInterfaceGetters.h"
-#include "OrelString.h"
 #include "TavoRtCodes.h"
 
 #include <exception>
 #include <string>
+
+#include "IOrelIOManager.h"
+#include "OrelInterfaceGetters.h"
+#include "OrelString.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ int bicmdsexPrint(ITavoBuildInCommandContext *context, const OrelString &text)
             // cut where the piece ends.
             const std::size_t lineEnd = all.rfind(L'\n', start + kPrintPieceLength - 1);
             length = (lineEnd != std::wstring::npos && lineEnd >= start)
-                         ? lineEnd - start + 1
-                         : static_cast<std::size_t>(kPrintPieceLength);
+                             ? lineEnd - start + 1
+                             : static_cast<std::size_t>(kPrintPieceLength);
         }
         const std::wstring piece = all.substr(start, length);
         print(L"%ls", piece.c_str());
