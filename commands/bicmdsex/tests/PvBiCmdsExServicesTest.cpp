@@ -1,9 +1,9 @@
 // The command services' printing: texts go out as typed and in pieces the printer takes.
 #include "PvBiCmdsExServices.h"
 
-#include <gtest/gtest.h>
-
 #include "OrelString.h"
+
+#include <gtest/gtest.h>
 
 TEST(PvBiCmdsExServices, TextOfAnIdNoModuleHoldsIsTheDefault)
 {
