@@ -1,6 +1,7 @@
 // The test fakes themselves: what the states' tests rely on when they script a user.
 #include "PvBiCmdsExTestSupport.h"
 
+#include "PvAfxResource.h"
 #include "PvBiCmdsExServices.h"
 #include "TavoRtCodes.h"
 
@@ -79,4 +80,16 @@ TEST(PvBiCmdsExTestSupport, VariablesAreKeptByNameAndUnknownNamesFail)
 
     context.interfaces.deactivate();
     EXPECT_EQ(context.interfaces.getInterface(OrelInterfaceIID::kSysvarManager), nullptr);
+}
+
+TEST(PvBiCmdsExTestSupport, TheStringModuleScopeMakesTheModulesTextsCurrentForItsLife)
+{
+    const HINSTANCE before = AfxGetResourceHandle();
+    {
+        PvBiCmdsExStringModuleScope strings;
+        ASSERT_TRUE(strings.pushed()) << "\"PvBiCmdsExRes.dll\" is not beside the tests";
+        EXPECT_STREQ(bicmdsexText(14316, L"none").WChar_str(), L"Perimeter = %ls");
+        EXPECT_STREQ(bicmdsexText(10000, L"none").WChar_str(), L"none");
+    }
+    EXPECT_EQ(AfxGetResourceHandle(), before);
 }
