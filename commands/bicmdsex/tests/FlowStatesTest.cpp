@@ -1,6 +1,8 @@
 // Transitions, their table, and the flow states: entry and exit points, flag, choice, switch.
 #include "FlowStates.h"
 
+#include "PvBiCmdsExTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include "StateManager.h"
@@ -262,4 +264,65 @@ TEST(SwitchState, GoesOnlyToASelectedAndRegisteredBranch)
     ASSERT_EQ(described.getTransitionsArray().length(), 2);
     EXPECT_STREQ(described.getTransitionsArray()[0].getDescription().WChar_str(), L"True choice");
     EXPECT_STREQ(described.getTransitionsArray()[1].getDescription().WChar_str(), L"False choice");
+}
+
+TEST(ExitPointFromCommand, WritesASavedOrthoModeBackOnlyWhenItDiffers)
+{
+    struct Case
+    {
+        const char *name;
+        bool restore;  // the exit point shares the entry point's flag
+        int saved;     // -1: the shared flag stays empty
+        int orthoMode; // -1: ORTHOMODE is not defined, so its read fails
+        int expected;  // the exit point's own code
+        int written;   // the value written, -1 for no write
+    };
+
+    const Case cases[] = {
+            {"no restore", false, 1, 0, RTNORM, -1},
+            {"shared flag empty", true, -1, 0, RTNORM, -1},
+            {"same value", true, 1, 1, RTNORM, -1},
+            {"switched on", true, 1, 0, RTNORM, 1},
+            {"switched off", true, 0, 1, RTNORM, 0},
+            {"failed read counts as 0, equal", true, 0, -1, RTERROR, -1},
+            {"failed read counts as 0, write fails", true, 1, -1, RTERROR, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvBiCmdsExTestContext context;
+        if (c.orthoMode >= 0)
+            context.sysvars.defineInt(L"ORTHOMODE", c.orthoMode);
+        EntryPointToCommand entry;
+        ExitPointFromCommand exit;
+        ContainerBase<bool> &flag = entry.disableOrthoMode();
+        if (c.saved >= 0)
+            flag.set(c.saved == 1);
+        if (c.restore)
+            exit.restoreOrthoMode(flag);
+        EXPECT_EQ(exit.entryToState(&context), c.expected);
+        if (c.written < 0) {
+            EXPECT_TRUE(context.sysvars.writes().empty());
+        } else {
+            ASSERT_EQ(context.sysvars.writes().size(), 1u);
+            EXPECT_EQ(context.sysvars.intOf(L"ORTHOMODE"), c.written);
+        }
+    }
+}
+
+TEST(ExitPointFromCommand, ItsOwnCodeNeverBecomesTheCommandsResult)
+{
+    // ORTHOMODE is read-only here, so the exit point's write fails.
+    PvBiCmdsExTestContext context;
+    context.sysvars.defineInt(L"ORTHOMODE", 0, true);
+    StateManager manager(&context);
+    EntryPointToCommand entry;
+    ExitPointFromCommand exit;
+    ContainerBase<bool> &flag = entry.disableOrthoMode();
+    flag.set(true);
+    exit.restoreOrthoMode(flag);
+    entry.registerNextState(exit);
+    manager.registerEntryPoint(entry);
+    manager.registerExitPoint(exit);
+    EXPECT_EQ(manager.execute(), RTNORM);
+    EXPECT_EQ(context.sysvars.intOf(L"ORTHOMODE"), 0);
 }

@@ -1,4 +1,7 @@
 // The state engine: how a manager walks a graph and which code a run ends with.
+#include "PvBiCmdsExServices.h"
+#include "PvBiCmdsExTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,6 +43,24 @@ private:
     std::vector<int> m_codes;
     std::function<void(EngineScriptedState &)> m_action;
     int m_runs = 0;
+};
+
+// Asks for a point right of the y axis: any other answer but a cancel is rejected, so the
+// question is asked again.
+class EnginePointQuestion : public BaseState
+{
+public:
+    int entryToState(ITavoBuildInCommandContext *context) override
+    {
+        ++m_asked;
+        KtGePoint3d point;
+        const int code = bicmdsexIO(context)->getPoint(nullptr, L"Point: ", point, false);
+        if (code == RTCAN)
+            return RTCAN;
+        return code == RTNORM && point.x > 0.0 ? RTNORM : RTREJ;
+    }
+
+    int m_asked = 0;
 };
 
 // A state that hands the manager no result record.
@@ -393,4 +414,25 @@ TEST(StateResultCollector, CopiesTheNextStateOnlyWhenTheSourceHasOne)
     copy.clear();
     EXPECT_EQ(copy.getStateSignal(), StateResult::SignalNone);
     EXPECT_EQ(copy.getStateErrorCode(), RTERROR);
+}
+
+TEST(StateManager, RepeatedQuestionEndsWhenTheScriptRunsOut)
+{
+    PvBiCmdsExTestContext context;
+    context.io.point(KtGePoint3d(-1, 0, 0)).text(L"x").enter();
+    StateManager manager(&context);
+    EntryPointToCommand entry;
+    EnginePointQuestion question;
+    BlankExitPoint exit;
+    entry.registerNextState(question);
+    question.registerNextState(exit);
+    manager.registerEntryPoint(entry);
+    manager.registerExitPoint(exit);
+    EXPECT_EQ(manager.execute(), RTCAN);
+    EXPECT_EQ(question.m_asked, 4);
+
+    context.io.point(KtGePoint3d(-1, 0, 0)).point(KtGePoint3d(2, 0, 0));
+    EnginePointQuestion answered;
+    EXPECT_EQ(manager.execute(answered), RTNORM);
+    EXPECT_EQ(answered.m_asked, 2);
 }
