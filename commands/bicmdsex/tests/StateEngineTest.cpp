@@ -124,7 +124,7 @@ public:
 };
 
 // Runs entry -> state -> exit and answers the run's result.
-int runThroughOneState(EngineScriptedState &state, bool withDefaultNext)
+int engineRunThroughOneState(EngineScriptedState &state, bool withDefaultNext)
 {
     StateManager manager(nullptr);
     EntryPointToCommand entry;
@@ -175,7 +175,7 @@ TEST(StateManager, RunEndsWithTheCodeThatLedToTheExitPoint)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EngineScriptedState state({c.code});
-        EXPECT_EQ(runThroughOneState(state, c.withDefaultNext), c.expected);
+        EXPECT_EQ(engineRunThroughOneState(state, c.withDefaultNext), c.expected);
         EXPECT_EQ(state.runs(), 1);
     }
 }
@@ -185,12 +185,12 @@ TEST(StateManager, RejectedAndOtherTextRepeatTheState)
     for (int repeat : {RTREJ, RTSTR}) {
         SCOPED_TRACE(repeat);
         EngineScriptedState state({repeat, repeat, RTNORM});
-        EXPECT_EQ(runThroughOneState(state, true), RTNORM);
+        EXPECT_EQ(engineRunThroughOneState(state, true), RTNORM);
         EXPECT_EQ(state.runs(), 3);
     }
     // A question asked again until its input has run out, which then answers cancel.
     EngineScriptedState exhausted({RTREJ, RTREJ, RTREJ, RTCAN});
-    EXPECT_EQ(runThroughOneState(exhausted, true), RTCAN);
+    EXPECT_EQ(engineRunThroughOneState(exhausted, true), RTCAN);
     EXPECT_EQ(exhausted.runs(), 4);
 }
 
@@ -202,7 +202,7 @@ TEST(StateManager, ChoosingAnUnconnectedStateFailsAndTheDefaultFollows)
     state.onEntry([&](EngineScriptedState &self) {
         choice = self.choiceNextStateFromRegistered(&stranger);
     });
-    EXPECT_EQ(runThroughOneState(state, true), RTNORM);
+    EXPECT_EQ(engineRunThroughOneState(state, true), RTNORM);
     EXPECT_EQ(choice, RTERROR);
     EXPECT_EQ(stranger.runs(), 0);
     EXPECT_FALSE(state.isStateRegistered(&stranger));
@@ -297,9 +297,9 @@ TEST(StateManager, ThrowingOrSilentStateEndsTheRunWithError)
             throw std::runtime_error("state failed");
         }
     });
-    EXPECT_EQ(runThroughOneState(thrower, true), RTERROR);
+    EXPECT_EQ(engineRunThroughOneState(thrower, true), RTERROR);
     // What the failed run chose does not carry over into the next run.
-    EXPECT_EQ(runThroughOneState(thrower, true), RTNORM);
+    EXPECT_EQ(engineRunThroughOneState(thrower, true), RTNORM);
     EXPECT_EQ(thrower.runs(), 2);
 
     StateManager manager(nullptr);
