@@ -3,6 +3,7 @@
 #include "UdEdSelectionSetRequest.h"
 
 #include "PvBiCmdsExServices.h"
+#include "PvBiCmdsExTestSupport.h"
 #include "PvSelectHarness.h"
 #include "TavoEntSelectorEx.h"
 #include "TavoEntSelectorRequest.h"
@@ -227,8 +228,6 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     ASSERT_EQ(result.getPoints().length(), 2);
     EXPECT_EQ(result.getPoints()[0], KtGePoint3d(4, 5, 6));
     EXPECT_EQ(result.getPoints()[1], KtGePoint3d(7, 8, 9));
-    // Without a prompt of its own the request asks with the module's text.
-    EXPECT_EQ(g_selectionExecutor.addPrompt, bicmdsexText(11279, L"\nSelect object: ").WChar_str());
 
     // Kind 3 takes no pick point; the points are taken all the same.
     result.getPointContainer().empty();
@@ -242,6 +241,22 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     EXPECT_NE(request->askUser(nullptr), RTNORMAL);
     EXPECT_EQ(result.getPoints().length(), 0);
     EXPECT_EQ(resultIds(), (SelectionIds{line, circle}));
+}
+
+TEST_F(UdEdSelectionSetRequestTest, DefaultPromptIsTheModuleText)
+{
+    PvBiCmdsExStringModuleScope strings;
+    ASSERT_TRUE(strings.pushed());
+    SelectionExecutorScope fake;
+    g_selectionExecutor.select = {addLine(0, 0, 100, 0)};
+
+    EXPECT_EQ(request->askUser(nullptr), RTNORMAL);
+    EXPECT_EQ(g_selectionExecutor.addPrompt, L"\nSelect object: ");
+    EXPECT_EQ(g_selectionExecutor.addPrompt, bicmdsexText(11279).WChar_str());
+
+    request->setDispPrompt(OrelString(L"\nPick one: "));
+    EXPECT_EQ(request->askUser(nullptr), RTNORMAL);
+    EXPECT_EQ(g_selectionExecutor.addPrompt, L"\nPick one: ");
 }
 
 TEST_F(UdEdSelectionSetRequestTest, EscapeKeepsThePreviousSetAndEnterSelectsNothing)
