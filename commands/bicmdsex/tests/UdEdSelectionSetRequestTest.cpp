@@ -2,6 +2,10 @@
 // selections ended by picks, Enter and Esc.
 #include "UdEdSelectionSetRequest.h"
 
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtRxModuleGlobal.h"
 #include "PvBiCmdsExServices.h"
 #include "PvBiCmdsExTestSupport.h"
 #include "PvSelectHarness.h"
@@ -213,6 +217,9 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     const KtDbObjectId circle = addCircle(50, 50, 10);
     SelectionExecutorScope fake;
     g_selectionExecutor.select = {line, circle};
+    // The selector's points are in the current UCS; the result's in the world.
+    ASSERT_EQ(s_pServices->workingDatabase(), db());
+    ASSERT_EQ(KtDbImpDatabase::of(db())->headerVar().setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
     request->selector()->setLastPickPoint(KtGePoint3d(1, 2, 3));
     KtArray<KtGePoint3d> points;
     points.append(KtGePoint3d(4, 5, 6));
@@ -224,10 +231,10 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     EXPECT_EQ(request->getResult().getSelectionSet()->database(), db());
     UdEdSelectionSetResultImplementation &result = request->getResult();
     ASSERT_FALSE(result.getPointContainer().isEmpty());
-    EXPECT_EQ(result.getPointContainer().get(), KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(result.getPointContainer().get(), KtGePoint3d(11, 2, 3));
     ASSERT_EQ(result.getPoints().length(), 2);
-    EXPECT_EQ(result.getPoints()[0], KtGePoint3d(4, 5, 6));
-    EXPECT_EQ(result.getPoints()[1], KtGePoint3d(7, 8, 9));
+    EXPECT_EQ(result.getPoints()[0], KtGePoint3d(14, 5, 6));
+    EXPECT_EQ(result.getPoints()[1], KtGePoint3d(17, 8, 9));
 
     // Kind 3 takes no pick point; the points are taken all the same.
     result.getPointContainer().empty();
