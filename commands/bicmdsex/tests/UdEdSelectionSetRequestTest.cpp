@@ -2,7 +2,12 @@
 // selections ended by picks, Enter and Esc.
 #include "UdEdSelectionSetRequest.h"
 
+#include "KtDbHeaderVar.h"
+#include "KtDbHostApplicationServices.h"
+#include "KtDbImpDatabase.h"
+#include "KtRxModuleGlobal.h"
 #include "PvBiCmdsExServices.h"
+#include "PvBiCmdsExTestSupport.h"
 #include "PvSelectHarness.h"
 #include "TavoEntSelectorEx.h"
 #include "TavoEntSelectorRequest.h"
@@ -212,6 +217,9 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     const KtDbObjectId circle = addCircle(50, 50, 10);
     SelectionExecutorScope fake;
     g_selectionExecutor.select = {line, circle};
+    // The selector's points are in the current UCS; the result's in the world.
+    ASSERT_EQ(s_pServices->workingDatabase(), db());
+    ASSERT_EQ(KtDbImpDatabase::of(db())->headerVar().setUcsorg(KtGePoint3d(10, 0, 0)), Tavo::eOk);
     request->selector()->setLastPickPoint(KtGePoint3d(1, 2, 3));
     KtArray<KtGePoint3d> points;
     points.append(KtGePoint3d(4, 5, 6));
@@ -223,12 +231,10 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     EXPECT_EQ(request->getResult().getSelectionSet()->database(), db());
     UdEdSelectionSetResultImplementation &result = request->getResult();
     ASSERT_FALSE(result.getPointContainer().isEmpty());
-    EXPECT_EQ(result.getPointContainer().get(), KtGePoint3d(1, 2, 3));
+    EXPECT_EQ(result.getPointContainer().get(), KtGePoint3d(11, 2, 3));
     ASSERT_EQ(result.getPoints().length(), 2);
-    EXPECT_EQ(result.getPoints()[0], KtGePoint3d(4, 5, 6));
-    EXPECT_EQ(result.getPoints()[1], KtGePoint3d(7, 8, 9));
-    // Without a prompt of its own the request asks with the module's text.
-    EXPECT_EQ(g_selectionExecutor.addPrompt, bicmdsexText(11279, L"\nSelect object: ").WChar_str());
+    EXPECT_EQ(result.getPoints()[0], KtGePoint3d(14, 5, 6));
+    EXPECT_EQ(result.getPoints()[1], KtGePoint3d(17, 8, 9));
 
     // Kind 3 takes no pick point; the points are taken all the same.
     result.getPointContainer().empty();
@@ -242,6 +248,22 @@ TEST_F(UdEdSelectionSetRequestTest, MultipleSelectionLoadsTheSetAndItsPoints)
     EXPECT_NE(request->askUser(nullptr), RTNORMAL);
     EXPECT_EQ(result.getPoints().length(), 0);
     EXPECT_EQ(resultIds(), (SelectionIds{line, circle}));
+}
+
+TEST_F(UdEdSelectionSetRequestTest, DefaultPromptIsTheModuleText)
+{
+    PvBiCmdsExStringModuleScope strings;
+    ASSERT_TRUE(strings.pushed());
+    SelectionExecutorScope fake;
+    g_selectionExecutor.select = {addLine(0, 0, 100, 0)};
+
+    EXPECT_EQ(request->askUser(nullptr), RTNORMAL);
+    EXPECT_EQ(g_selectionExecutor.addPrompt, L"\nSelect object: ");
+    EXPECT_EQ(g_selectionExecutor.addPrompt, bicmdsexText(11279).WChar_str());
+
+    request->setDispPrompt(OrelString(L"\nPick one: "));
+    EXPECT_EQ(request->askUser(nullptr), RTNORMAL);
+    EXPECT_EQ(g_selectionExecutor.addPrompt, L"\nPick one: ");
 }
 
 TEST_F(UdEdSelectionSetRequestTest, EscapeKeepsThePreviousSetAndEnterSelectsNothing)
