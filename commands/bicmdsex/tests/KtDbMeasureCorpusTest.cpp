@@ -5,6 +5,7 @@
 #include "KtDbCurve.h"
 #include "KtDbDatabase.h"
 #include "KtDbEntityInternalPETestSupport.h"
+#include "KtDbFcf.h"
 #include "KtDbFunctions.h"
 #include "KtDbHandle.h"
 #include "KtDbImpObject.h"
@@ -129,4 +130,27 @@ TEST_F(KtDbMeasureCorpusTest, TheSolidsOfADrawingAnswerAnAreaWithOk)
         EXPECT_EQ(m.length.status, Tavo::eOk);
         EXPECT_EQ(m.length.value, 0.0);
     }
+}
+
+TEST_F(KtDbMeasureCorpusTest, AFeatureControlFrameOfADrawingMeasuresTheAreaOfItsBox)
+{
+    std::unique_ptr<KtDbDatabase> db = load("dxf/libredwg/test__test-data__example_2013.dxf");
+    if (!db)
+        GTEST_SKIP() << "no corpus";
+    KtDbObjectId id;
+    ASSERT_EQ(db->getKtDbObjectId(id, false, KtDbHandle(L"4F1")), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    const KtDbFcf *frame = KtDbFcf::cast(object);
+    ASSERT_NE(frame, nullptr);
+    // The box as the frame gives it: width from corner 0 to 1, height from 1 to 2.
+    KtArray<KtGePoint3d> box;
+    frame->getBoundingPoints(box);
+    ASSERT_EQ(box.length(), 4);
+    const double boxArea = box[0].distanceTo(box[1]) * box[1].distanceTo(box[2]);
+    EXPECT_GT(boxArea, 0.0);
+    const PvMeasured area = pvMeasureArea(frame);
+    EXPECT_EQ(area.status, Tavo::eOk);
+    EXPECT_NEAR(area.value, boxArea, 1e-9 * boxArea);
+    (void)object->close();
 }
