@@ -7,6 +7,7 @@
 #include "KtGePoint3d.h"
 #include "PvBiCmdsExApi.h"
 #include "PvVector.h"
+#include "TavoSelectSet.h"
 #include "TavoSelectorParamsEx.h"
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 class CStringArray;
 class ITavoBuildInCommandContext;
 class TavoEntSelectorEx;
-class TavoSelectSet;
 class UdEdSelectionSet;
 struct resbuf;
 
@@ -108,6 +108,8 @@ public:
 private:
     ContainerBase<KtGePoint3d> m_pickPoint;
     UdEdSelectionSet *m_selectionSet;
+    /// What the selection set object refers to once a selection was loaded.
+    TavoSelectSet m_loaded;
     PvVector<SubentityData> m_subentities;
     KtArray<KtGePoint3d> m_pickPoints;
     std::map<KtDbObjectId, KtDbObjectId> m_entitiesInViews;
@@ -176,8 +178,11 @@ public:
 
 private:
     int askMultiple(const OrelString &prompt);
-    int askSingle(const OrelString &prompt);
-    int pickInViewport();
+    int askSingle(const OrelString &prompt, ITavoBuildInCommandContext *context);
+    /// Loads the selector's set and points into the result.
+    void takeSelection(bool withPickPoint);
+    /// Records the entity under a pick on a paper-space viewport, when that is allowed.
+    void pickInViewport();
     void replaceFilter(resbuf *filter);
 
     std::uint32_t m_excludeOptions;
