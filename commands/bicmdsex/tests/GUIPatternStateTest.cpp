@@ -306,6 +306,24 @@ TEST(GUIAcquiringKeywordState, KeywordsAndPlainTexts)
     EXPECT_EQ(result->getStateErrorCode(), RTCANCEL);
 }
 
+TEST(GUIAcquiringKeywordState, RefusedEmptyAnswerIsAskedAgain)
+{
+    PvBiCmdsExTestContext context;
+    context.io.enter().keyword(L"y");
+    GUIAcquiringKeywordState question;
+    GuiCodeState yes;
+    question.registerNextStateForKeyword(L"Yes", yes);
+    question.setKeywordList(L"Yes No");
+    question.setUserInputControls(0x80 | 0x100);
+    question.setRejectPrompt(OrelString(L"<again>"));
+    StateResult *result = question.executeState(&context);
+    EXPECT_EQ(result->getStateErrorCode(), RTKWORD);
+    EXPECT_EQ(result->getNextSate(), &yes);
+    EXPECT_EQ(context.io.prompts().size(), 2u);
+    EXPECT_EQ(context.io.printed(), L"<again>");
+    EXPECT_EQ(context.io.initGetControls(), 0x80 | 0x100);
+}
+
 TEST(GUIAcquiringKeywordState, EnterWithoutPresetEndsWithNone)
 {
     PvBiCmdsExTestContext context;
@@ -379,6 +397,28 @@ TEST(ManagerServerState, ClientAnswersBecomeResultCodes)
         EXPECT_EQ(handOver.getParameters(), &parameters);
         EXPECT_EQ(handOver.getGuiClient(), &client);
     }
+}
+
+TEST(ManagerServerState, CommandObjectIsTheClient)
+{
+    class GuiTestCommand : public ITavoBuildInCommand
+    {
+    public:
+        int doAction(ITavoBuildInCommandContext *, EntityParameters &, int action) override
+        {
+            return action == 0 ? 0 : 1;
+        }
+
+        int execute(ITavoBuildInCommandContext *) override { return RTNORMAL; }
+    };
+
+    PvBiCmdsExTestContext context;
+    GuiTestParameters parameters;
+    GuiTestCommand command;
+    ManagerServerState<GuiTestParameters, 0> listing(parameters, command);
+    ManagerServerState<GuiTestParameters, 1> other(parameters, command);
+    EXPECT_EQ(listing.entryToState(&context), RTNORMAL);
+    EXPECT_EQ(other.entryToState(&context), RTFAILED);
 }
 
 TEST(GUIDragState, JigWorksOnTheCommandsParameters)
