@@ -3,6 +3,7 @@
 #include "GUIPatternState.h"
 
 #include "PvBiCmdsExTestSupport.h"
+#include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +430,7 @@ TEST(GUIDragState, JigWorksOnTheCommandsParameters)
     EXPECT_EQ(drag.getGuiClient(), nullptr);
     EXPECT_EQ(drag.getStateIOInterface(), static_cast<StateInputOutputInterface *>(&drag));
     EXPECT_EQ(parameters.GetListData(), nullptr);
+    resbuf list{};
+    parameters.SetListData(&list);
+    EXPECT_EQ(parameters.GetListData(), &list);
 }

@@ -182,3 +182,18 @@ TEST(PaginalPrintIO, TextWithoutLinesFails)
     printer.leaveStateHandler(code);
     EXPECT_EQ(code, RTNORMAL);
 }
+
+TEST(PaginalPrintIO, QuestionTextsComeFromTheStringModule)
+{
+    PvBiCmdsExStringModuleScope strings;
+    ASSERT_TRUE(strings.pushed()) << "\"PvBiCmdsExRes.dll\" is not beside the tests";
+    PvBiCmdsExTestContext context;
+    context.io.text(L"x").keyword(L"s");
+    EXPECT_EQ(pagingPrint(context, pagingLines(1, 45)), RTNORMAL);
+    ASSERT_EQ(context.io.prompts().size(), 2u);
+    EXPECT_EQ(context.io.prompts()[1], kPagingQuestion);
+    EXPECT_EQ(context.io.initGetKeywords(), L"Scroll _Scroll");
+    // The refused text shows the default reject prompt of the module.
+    EXPECT_NE(context.io.printed().find(L"Invalid option keywords ."), std::wstring::npos);
+    EXPECT_NE(context.io.printed().find(pagingLines(41, 45)), std::wstring::npos);
+}
