@@ -325,6 +325,20 @@ TEST(GUIAcquiringKeywordState, RefusedEmptyAnswerIsAskedAgain)
     EXPECT_EQ(context.io.initGetControls(), 0x80 | 0x100);
 }
 
+TEST(GUIAcquiringKeywordState, RefusedTextLeavesAnEmptyJigEmpty)
+{
+    // Nothing was held before the refused text, so Enter afterwards is still a plain Enter
+    // and not an empty default keyword (which would fail).
+    PvBiCmdsExTestContext context;
+    context.io.text(L"maybe").enter();
+    GUIAcquiringKeywordState question;
+    question.setKeywordList(L"Yes No");
+    EXPECT_EQ(question.executeState(&context)->getStateErrorCode(), RTREJECTED);
+    EXPECT_TRUE(question.isEmpty());
+    EXPECT_TRUE(question.getDefaultKeyword().isEmpty());
+    EXPECT_EQ(question.executeState(&context)->getStateErrorCode(), RTNOINPUT);
+}
+
 TEST(GUIAcquiringKeywordState, EnterWithoutPresetEndsWithNone)
 {
     PvBiCmdsExTestContext context;
