@@ -1,13 +1,18 @@
 // The state input objects: how prompts are set and kept, and what the file objects answer.
 #include "StateInputOutput.h"
 
+#include "PvBiCmdsExTestSupport.h"
+#include "PvSelectHarness.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "OrelString.h"
+#include "UdEdSelectionSet.h"
 
 namespace {
 
@@ -127,12 +132,192 @@ TEST(StateInputOutput, FileObjectsDoNoFileWork)
 
 TEST(StateInputOutput, LoadTextFileKeepsAnErrorPromptSetFromOutside)
 {
+    PvBiCmdsExTestContext context;
     LoadTextFileIO outside;
+    outside.setCommandContext(&context);
     outside.setErrorPrompt(OrelString(L"from the command"));
     outside.setMyErrorPrompt(OrelString(L"own"));
     EXPECT_TRUE(outside.isErrorPromptSetFromOutside());
+    outside.printErrorMessage();
+    EXPECT_EQ(context.io.printed(), L"from the command");
 
+    context.io.clearPrinted();
     LoadTextFileIO own;
+    own.setCommandContext(&context);
     own.setMyErrorPrompt(OrelString(L"own"));
     EXPECT_FALSE(own.isErrorPromptSetFromOutside());
+    own.printErrorMessage();
+    EXPECT_EQ(context.io.printed(), L"own");
+
+    // Set by id from outside counts as from outside too.
+    LoadTextFileIO byId;
+    byId.setErrorPrompt(123u);
+    EXPECT_TRUE(byId.isErrorPromptSetFromOutside());
+}
+
+TEST(StateInputOutput, PromptsPrintAsTypedAndEmptyOnesNotAtAll)
+{
+    PvBiCmdsExTestContext context;
+    StateIOProbe io;
+    io.setCommandContext(&context);
+    EXPECT_EQ(io.getCommandContext(), &context);
+
+    io.setNormPrompt(OrelString(L"100% %ls%n"));
+    io.printNormMassage();
+    EXPECT_EQ(context.io.printed(), L"100% %ls%n");
+
+    context.io.clearPrinted();
+    io.printNoneMassage();
+    io.printCancelMassage();
+    EXPECT_TRUE(context.io.prints().empty());
+
+    io.printRejectMassage();
+    io.printErrorMessage();
+    EXPECT_EQ(context.io.printed(), L"Invalid option keywords .Invalid");
+}
+
+TEST(StateInputOutput, TextsComeFromTheStringModule)
+{
+    PvBiCmdsExStringModuleScope strings;
+    ASSERT_TRUE(strings.pushed());
+    PvBiCmdsExTestContext context;
+    StateIOProbe io;
+    io.setCommandContext(&context);
+    EXPECT_EQ(io.reject(), L"Invalid option keywords .");
+    EXPECT_EQ(io.error(), L"Invalid");
+
+    // An id the module refuses shows the gap on the command line.
+    io.setCancelPrompt(123u);
+    io.printCancelMassage();
+    EXPECT_EQ(context.io.printed(), L"Resource 123 is empty!");
+    // An id it holds gives its text.
+    io.setNonePrompt(11278u);
+    context.io.clearPrinted();
+    io.printNoneMassage();
+    EXPECT_EQ(context.io.printed(), L"Invalid");
+}
+
+TEST(StateInputOutput, PrepareWritesTheSnapSettingAndAcceptsAnyText)
+{
+    struct Case
+    {
+        const char *name;
+        bool setting;
+        int value;
+        bool defined;
+        int result;
+        const wchar_t *written; // null: nothing written
+    };
+
+    const Case cases[] = {
+            {"no setting", false, 0, true, RTNORMAL, nullptr},
+            {"setting written", true, 1, true, RTNORMAL, L"1"},
+            {"16-bit value", true, 65536 + 3, true, RTNORMAL, L"3"},
+            {"write fails", true, 1, false, RTFAILED, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvBiCmdsExTestContext context;
+        if (c.defined)
+            context.sysvars.defineInt(L"IGNOREOSNAPTANPER", 0);
+        StateIOProbe io;
+        io.setCommandContext(&context);
+        if (c.setting)
+            io.setIGNOREOSNAPTANPER(c.value);
+        EXPECT_EQ(io.prepareInterface(), c.result);
+        EXPECT_EQ(context.io.getUserInputControls(), 128) << "set also after a failed write";
+        if (c.written) {
+            ASSERT_EQ(context.sysvars.writes().size(), 1u);
+            EXPECT_EQ(context.sysvars.writes()[0].value, c.written);
+            EXPECT_EQ(context.sysvars.intOf(L"IGNOREOSNAPTANPER"), std::stoi(c.written));
+        } else {
+            EXPECT_TRUE(context.sysvars.writes().empty());
+        }
+    }
+}
+
+TEST(StateInputOutput, KeywordOfTheLastInput)
+{
+    PvBiCmdsExTestContext context;
+    StateIOProbe io;
+    io.setCommandContext(&context);
+    OrelString keyword(L"stale");
+    EXPECT_EQ(io.acquireKeyWord(keyword), RTFAILED);
+    EXPECT_TRUE(keyword.isEmpty());
+
+    context.io.text(L"Scroll");
+    KtGePoint3d point;
+    ASSERT_EQ(context.io.getPoint(nullptr, L"\nPoint: ", point, false), RTKWORD);
+    EXPECT_EQ(io.acquireKeyWord(keyword), RTNORMAL);
+    EXPECT_STREQ(keyword.WChar_str(), L"Scroll");
+}
+
+// The selection input object asks through its request on the document's command fiber.
+class SelectionSetIOTest : public PvSelectHarness
+{
+public:
+    void SetUp() override
+    {
+        PvSelectHarness::SetUp();
+        io = std::make_unique<SelectionSetIO>();
+    }
+
+    void TearDown() override
+    {
+        io.reset();
+        PvSelectHarness::TearDown();
+    }
+
+    void ask()
+    {
+        status = 0;
+        start([this] { status = io->acquire(); });
+    }
+
+    std::vector<KtDbObjectId> heldIds() const
+    {
+        const KtArray<KtDbObjectId> ids = io->get()->entityIdArray();
+        return std::vector<KtDbObjectId>(ids.begin(), ids.end());
+    }
+
+    std::unique_ptr<SelectionSetIO> io;
+    int status = 0;
+};
+
+TEST_F(SelectionSetIOTest, KeepsTheRequestsSetWhateverTheAnswer)
+{
+    const KtDbObjectId line = addLine(0, 0, 100, 0);
+    EXPECT_EQ(io->prepareInterface(), RTNORMAL);
+    EXPECT_TRUE(io->isEmpty());
+
+    ask();
+    press(50, 0);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, RTNORMAL);
+    ASSERT_EQ(io->get(), io->getResult().getSelectionSet());
+    EXPECT_EQ(heldIds(), std::vector<KtDbObjectId>{line});
+
+    io->empty();
+    ask();
+    escape();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, RTCANCEL);
+    ASSERT_FALSE(io->isEmpty()) << "the set is stored also after Esc";
+    EXPECT_EQ(io->get(), io->getResult().getSelectionSet());
+    EXPECT_EQ(heldIds(), std::vector<KtDbObjectId>{line});
+}
+
+TEST_F(SelectionSetIOTest, DefaultRejectPromptGivesWayToTheCommands)
+{
+    PvBiCmdsExTestContext context;
+    io->setCommandContext(&context);
+    io->printRejectMassage();
+    EXPECT_EQ(context.io.printed(), L"\nUnable to use that selection.  Please try again:");
+
+    context.io.clearPrinted();
+    io->setRejectPrompt(OrelString(L"\nPick a closed outline: "));
+    io->setDefaultRejectPrompt(15403u);
+    io->printRejectMassage();
+    EXPECT_EQ(context.io.printed(), L"\nPick a closed outline: ");
 }
