@@ -12,7 +12,7 @@ class ITavoBuildInCommandContext;
 class TavoCmdLifecycleService;
 
 /// Parameters of an entity action; command modules that take them define the contents.
-struct EntityParameters;
+class EntityParameters;
 
 /// Bits of the command flag word shared by factories and plug-in commands. Other bits are kept
 /// and reported unchanged.
@@ -49,14 +49,24 @@ enum CmdStoreResult {
 
 } // namespace TavoCmd
 
-/// A command object that a factory makes for one run.
-class PVAPPBASE_EXPORT ITavoBuildInCommand
+/// What a dialogue hands its collected parameters to when it ends: the command object.
+class PVAPPBASE_EXPORT IOrelGUIManagerClient
 {
 public:
-    virtual ~ITavoBuildInCommand();
-    /// Acts on an entity; 5100 here.
+    virtual ~IOrelGUIManagerClient();
+    /// Acts on the parameters the dialogue collected; action tells which act is asked for.
     virtual int doAction(ITavoBuildInCommandContext *context, EntityParameters &parameters,
-                         int action);
+                         int action) = 0;
+};
+
+/// A command object that a factory makes for one run.
+class PVAPPBASE_EXPORT ITavoBuildInCommand : public IOrelGUIManagerClient
+{
+public:
+    ~ITavoBuildInCommand() override;
+    /// Acts on an entity; 5100 here.
+    int doAction(ITavoBuildInCommandContext *context, EntityParameters &parameters,
+                 int action) override;
     /// Runs the command; its result code (5100 for a normal end).
     virtual int execute(ITavoBuildInCommandContext *context) = 0;
 };

@@ -100,6 +100,8 @@ int g_storeNameHolderId = 0;
 
 } // namespace
 
+IOrelGUIManagerClient::~IOrelGUIManagerClient() = default;
+
 ITavoBuildInCommand::~ITavoBuildInCommand() = default;
 
 int ITavoBuildInCommand::doAction(ITavoBuildInCommandContext *, EntityParameters &, int)
