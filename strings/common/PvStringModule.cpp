@@ -3,6 +3,7 @@
 #include "PvStringModule.h"
 
 #include <map>
+#include <stdexcept>
 
 #define PV_RES_EXPORT __attribute__((visibility("default")))
 
@@ -30,6 +31,20 @@ PV_RES_EXPORT __attribute__((constructor)) void my_init()
         pvStringModuleTable->emplace(rows[i].id, rows[i].text);
 }
 
+#if PV_STRING_MODULE_THROWS
+/// The text of the id. An id the table lacks throws std::out_of_range, with the text the
+/// standard map's own lookup gives; the lookups of the system catch it as "no text".
+PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
+{
+    // The loaders call every string module through one pointer type.
+    if (pvStringModuleTable) {
+        const auto found = pvStringModuleTable->find(static_cast<std::int32_t>(id));
+        if (found != pvStringModuleTable->end())
+            return found->second;
+    }
+    throw std::out_of_range("map::at:  key not found");
+}
+#else
 /// The text of the id, or null for an id the table lacks: an exception must not leave the
 /// module, because the callers reach it through a plain function pointer.
 PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
@@ -40,6 +55,7 @@ PV_RES_EXPORT const wchar_t *loadstring(unsigned int id)
     const auto found = pvStringModuleTable->find(static_cast<std::int32_t>(id));
     return found == pvStringModuleTable->end() ? nullptr : found->second;
 }
+#endif
 
 } // extern "C"
 

@@ -56,6 +56,10 @@ public:
     /// Appends value to the values that never belong.
     void addNotEqualValue(T value) { m_excluded.append(value); }
 
+    /// Appends value to the only values that belong; while there are any, the bounds and the
+    /// excluded values are not consulted.
+    void addOnlyValue(T value) { m_onlyValues.append(value); }
+
     void setInverted(bool inverted) { m_inverted = inverted; }
 
     bool isInverted() const { return m_inverted; }
@@ -85,7 +89,7 @@ protected:
     bool m_hasMinimum = false;
     bool m_minimumClosed = true;
     KtArray<T> m_excluded;
-    /// Filled by the deriving containers; when not empty, exactly these values belong.
+    /// When not empty, exactly these values belong.
     KtArray<T> m_onlyValues;
 };
 
@@ -167,5 +171,6 @@ public:
     void setMaximum(double angle, bool closed);
     void setMinimum(double angle, bool closed);
     void addNotEqualValue(double angle);
+    void addOnlyValue(double angle);
     bool isThisValueBelongToInterval(double angle) override;
 };

@@ -76,6 +76,11 @@ void AngleIntervalControl::addNotEqualValue(double angle)
     DoubleIntervalControl::addNotEqualValue(OrelUnitsFormatter::unsignedNormalizeAngle(angle));
 }
 
+void AngleIntervalControl::addOnlyValue(double angle)
+{
+    DoubleIntervalControl::addOnlyValue(OrelUnitsFormatter::unsignedNormalizeAngle(angle));
+}
+
 bool AngleIntervalControl::isThisValueBelongToInterval(double angle)
 {
     return DoubleIntervalControl::isThisValueBelongToInterval(

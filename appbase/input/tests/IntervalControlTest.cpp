@@ -14,8 +14,6 @@ class IntervalTestReal : public DoubleIntervalControl
 public:
     bool isValueBelongToInterval() override { return isThisValueBelongToInterval(current); }
 
-    void addOnlyValue(double value) { m_onlyValues.append(value); }
-
     double current = 0.0;
 };
 

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
+#include <stdexcept>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -217,7 +218,13 @@ int LoadString(HINSTANCE module, UINT id, LPWSTR buffer, int size)
         return 0;
     const wchar_t *text = L"";
     if (auto proc = reinterpret_cast<PvLoadStringProc>(GetProcAddress(module, "loadstring"))) {
-        text = proc(id);
+        // A module may throw for an id it lacks (std::out_of_range); that is no text, and the
+        // exception must not leave the lookup into the caller's command.
+        try {
+            text = proc(id);
+        } catch (const std::exception &) {
+            return 0;
+        }
         if (!text)
             return 0;
     }

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 
 const char KtStringImp::kEmptyStrA[1] = {0};
 const wchar_t KtStringImp::kEmptyStrW[1] = {0};
@@ -934,7 +935,12 @@ bool KtString::loadString(HINSTANCE module, std::uint32_t id)
 {
     const wchar_t *text = L"loadstring from resource failed";
     if (auto proc = reinterpret_cast<PvLoadStringProc>(GetProcAddress(module, "loadstring"))) {
-        text = proc(id);
+        // An id the module lacks may throw (std::out_of_range): no text, the string stays.
+        try {
+            text = proc(id);
+        } catch (const std::exception &) {
+            return false;
+        }
         if (!text)
             return false;
     }
