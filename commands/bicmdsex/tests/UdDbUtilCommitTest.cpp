@@ -1,9 +1,17 @@
 // Committing a new entity: the block it goes to (owner, paper or model space), an entity that
 // is resident already, and the services it cannot do without.
+#include "KtApLongTransactionManager.h"
+#include "KtDbBlockTableRecord.h"
+#include "KtDbCloneHooks.h"
 #include "KtDbHeaderVar.h"
+#include "KtDbIdMapping.h"
+#include "KtDbImpDeepCloneFiler.h"
 #include "KtDbLine.h"
+#include "KtDbLongTransaction.h"
 #include "PvBiCmdsExTestSupport.h"
+#include "PvDbTestRecords.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestDocShell.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +190,79 @@ TEST_F(UdDbUtilCommitTest, WithoutItsServicesNothingIsAdded)
     EXPECT_TRUE(udCommitToDB(entity, db.get(), db->layerTableId(), &context).isNull());
     // The entity stayed the caller's.
     EXPECT_TRUE(entity->objectId().isNull());
+}
+
+namespace {
+
+/// A document whose database has a reference edit open: the lines of block "Door" checked out
+/// into model space.
+class UdDbUtilCommitRefeditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        formerHooks = KtDbCloneHooks::current();
+        ktdbInstallCloneFilers(true);
+        db = new KtDbDatabase(true, true);
+        doc = shell.addDocument();
+        doc->SetDatabase(db);
+        ASSERT_NE(doc->document()->undoController(), nullptr);
+        KtApImpLongTransactionManager::setLTMObj(&manager);
+        const KtDbObjectId door = pvDbTestAddBlock(db, L"Door");
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, door, KtDb::kForWrite), Tavo::eOk);
+        auto *leaf = new KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0));
+        KtDbObjectId leafId;
+        ASSERT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(leafId, leaf), Tavo::eOk);
+        (void)leaf->close();
+        (void)object->close();
+        KtArray<KtDbObjectId> ids;
+        ids.append(leafId);
+        KtDbIdMapping errors;
+        ASSERT_EQ(manager.checkOut(transId, ids, modelSpace(), errors), Tavo::eOk);
+        ASSERT_EQ(manager.currentLongTransactionFor(doc->document()), transId);
+        context.registry.document.db = db;
+        context.sysvars.defineInt(L"CVPORT", 2);
+    }
+
+    void TearDown() override
+    {
+        if (!transId.isNull())
+            (void)manager.abortLongTransaction(transId);
+        KtApImpLongTransactionManager::setLTMObj(nullptr);
+        shell.docTemplate.docs.clear();
+        delete db;
+        KtDbCloneHooks::install(&formerHooks);
+    }
+
+    KtDbObjectId modelSpace() const { return KtDbImpDatabase::of(db)->headerVar().modelSpace(); }
+
+    bool workSetHas(const KtDbObjectId &id) const
+    {
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, transId, KtDb::kForRead) != Tavo::eOk)
+            return false;
+        const bool has = KtDbLongTransaction::cast(object)->workSetHas(id);
+        (void)object->close();
+        return has;
+    }
+
+    PvTestAppShell shell;
+    KtDbCloneHooks formerHooks;
+    KtDbDatabase *db = nullptr;
+    PvTestDwgDoc *doc = nullptr;
+    KtApImpLongTransactionManager manager;
+    KtDbObjectId transId;
+    UtilTestContext context;
+};
+
+} // namespace
+
+TEST_F(UdDbUtilCommitRefeditTest, NewEntitiesJoinTheOpenReferenceEdit)
+{
+    KtDbEntity *line = new KtDbLine(KtGePoint3d(5, 5, 0), KtGePoint3d(6, 6, 0));
+    const KtDbObjectId id = udCommitToDB(line, nullptr, &context);
+    ASSERT_FALSE(id.isNull());
+    EXPECT_EQ(line->close(), Tavo::eOk);
+    EXPECT_TRUE(workSetHas(id));
 }
