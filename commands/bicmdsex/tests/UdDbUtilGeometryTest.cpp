@@ -15,6 +15,7 @@
 #include "KtGeLineSeg3d.h"
 #include "KtGeRay3d.h"
 #include "KtGiWorldDrawImplForExplode.h"
+#include "KtGsView.h"
 #include "PvEntityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <memory>
 
 #include "UdDbUtil.h"
+#include "UdGsDrawingSurface.h"
 
 namespace {
 
@@ -37,6 +39,27 @@ KtGePoint3d moved(const KtGeMatrix3d &matrix, const KtGePoint3d &point)
 {
     return KtGePoint3d(point).transformBy(matrix);
 }
+
+/// A view whose world-to-device transform is the test's.
+class UtilTestView : public KtGsView
+{
+public:
+    explicit UtilTestView(const KtGeMatrix3d &toDevice) : m_toDevice(toDevice) {}
+
+    KtGeMatrix3d worldToDeviceMatrix() const override { return m_toDevice; }
+
+private:
+    KtGeMatrix3d m_toDevice;
+};
+
+/// A drawing surface whose active view is the test's.
+class UtilTestSurface : public UdGsDrawingSurfaceImpl
+{
+public:
+    KtGsView *activeView() override { return active; }
+
+    KtGsView *active = nullptr;
+};
 
 class UdDbUtilGeometryTest : public PvEntityDatabaseTest
 {
@@ -137,9 +160,19 @@ TEST_F(UdDbUtilGeometryTest, TwoCurvesShareTheMatrixOfTheirUnitedBox)
     expectNear(moved(mixed, KtGePoint3d(5, 0, 0)), KtGePoint3d(5, 0, 0));
 }
 
-TEST_F(UdDbUtilGeometryTest, ViewTransformWithoutViewsIsTheIdentity)
+TEST_F(UdDbUtilGeometryTest, ViewTransformLeadsFromOneDeviceSpaceToTheOther)
 {
-    EXPECT_TRUE(UdDbUtil::getSpecifiedViewToActiveViewTransformMatrix(nullptr, nullptr)
+    UtilTestView view(KtGeMatrix3d::scaling(2.0));
+    UtilTestView active(KtGeMatrix3d::translation(KtGeVector3d(1, 0, 0)));
+    UtilTestSurface surface;
+    surface.active = &active;
+    // inverse(scaling 2) x translation: the origin goes to (1, 0, 0), then halves.
+    expectNear(moved(UdDbUtil::getSpecifiedViewToActiveViewTransformMatrix(&view, &surface),
+                     KtGePoint3d(0, 0, 0)),
+               KtGePoint3d(0.5, 0, 0));
+    EXPECT_TRUE(UdDbUtil::getSpecifiedViewToActiveViewTransformMatrix(nullptr, &surface)
+                        .isEqualTo(KtGeMatrix3d::kIdentity));
+    EXPECT_TRUE(UdDbUtil::getSpecifiedViewToActiveViewTransformMatrix(&view, nullptr)
                         .isEqualTo(KtGeMatrix3d::kIdentity));
 }
 
