@@ -1,0 +1,10 @@
+#include "PvListBuildInCommand.h"
+
+#include "PvBiCmdsExResourceScope.h"
+#include "TavoRtCodes.h"
+
+int PvListBuildInCommand::execute(ITavoBuildInCommandContext *context)
+{
+    const PvBiCmdsExResourceScope texts(context);
+    return RTFAILED;
+}
