@@ -10,7 +10,7 @@ class PvAreaBuildInCommand : public ITavoBuildInCommand
 public:
     ~PvAreaBuildInCommand() override = default;
 
-    /// Runs with the extended commands' string module current; the measuring itself is not
-    /// there yet, so the run answers -5001.
+    /// Runs with the extended commands' string module current, once a drawing is open; the
+    /// measuring itself is not there yet, so the run answers -5001.
     int execute(ITavoBuildInCommandContext *context) override;
 };

@@ -9,7 +9,7 @@ class PvListBuildInCommand : public ITavoBuildInCommand
 public:
     ~PvListBuildInCommand() override = default;
 
-    /// Runs with the extended commands' string module current; the listing itself is not there
-    /// yet, so the run answers -5001.
+    /// Runs with the extended commands' string module current, once a drawing is open and not
+    /// inside another command; the listing itself is not there yet, so the run answers -5001.
     int execute(ITavoBuildInCommandContext *context) override;
 };
