@@ -49,7 +49,7 @@ public:
     void setUIDisabled(bool) {}
 
     /// The active sub-window of the main window's MDI area, or null; the flag is not written.
-    QMdiSubWindow *MDIGetActive(bool *maximized = nullptr) const;
+    QMdiSubWindow *MDIGetActive(bool *maximized = nullptr) const override;
     void setMDITileType(int type);
 
     void SetNextDoc2BActivate(KtApDocument *doc) { m_nextDoc = doc; }

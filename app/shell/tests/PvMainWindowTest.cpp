@@ -264,6 +264,8 @@ TEST_F(PvMainWindowTest, DrawingFramesBecomeTabsWithOneTabButton)
     ASSERT_EQ(told.count(), 1);
     EXPECT_EQ(told.first().first().toBool(), true);
     EXPECT_EQ(window->mainframe()->MDIGetActive(), section);
+    // The framework asks through its own main-frame interface.
+    EXPECT_EQ(static_cast<CTavoMainFrame *>(window->mainframe())->MDIGetActive(), section);
 
     // Not the current one, or a frame out of the area: nothing changes.
     window->activateMdiSubWindow(plan);

@@ -3,6 +3,8 @@
 
 #include "PvAppBaseExport.h"
 
+class QMdiSubWindow;
+
 /// The shell's main window: the framework shows the status-line texts through it. Every
 /// operation does nothing here; the shell overrides them.
 class PVAPPBASE_EXPORT CTavoMainFrame
@@ -22,5 +24,13 @@ public:
     {
         (void)text;
         (void)keep;
+    }
+
+    /// The active drawing window of the main window's MDI area, or null; maximized is not
+    /// written.
+    virtual QMdiSubWindow *MDIGetActive(bool *maximized = nullptr) const
+    {
+        (void)maximized;
+        return nullptr;
     }
 };
