@@ -18,6 +18,7 @@
 #include "KtDbUtil.h"
 #include "KtGsView.h"
 #include "PvBiCmdsExServices.h"
+#include "TavoRtCodes.h"
 
 #include <cwchar>
 

@@ -60,8 +60,8 @@ TEST_F(UdDbUtilPolylineTest, CopiesPointsPropertiesAndXData)
     ASSERT_EQ(source.appendVertex(utilTestVertex(1, 2)), Tavo::eOk);
     ASSERT_EQ(source.appendVertex(utilTestVertex(5, 2, 0.5)), Tavo::eOk);
     ASSERT_EQ(source.appendVertex(utilTestVertex(5, 7)), Tavo::eOk);
-    source.makeClosed();
-    source.setElevation(3.0);
+    (void)source.makeClosed();
+    (void)source.setElevation(3.0);
     ASSERT_EQ(source.setThickness(2.0), Tavo::eOk);
     resbuf *xdata = ktutBuildList(1001, L"APP", 1070, short(3), 0);
     ASSERT_EQ(source.setXData(xdata), Tavo::eOk);
