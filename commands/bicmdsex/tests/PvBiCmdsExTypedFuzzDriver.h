@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -130,8 +131,10 @@ inline int pvBiCmdsExTypedAnswers(const std::wstring &text)
     return kPvBiCmdsExTypedOk;
 }
 
-inline int pvBiCmdsExTypedPages(std::uint8_t answers, const std::wstring &text)
+inline int pvBiCmdsExTypedPages(std::uint8_t answers, std::wstring text)
 {
+    // The output container holds a C text: it ends at the first null character.
+    text.resize(std::wcslen(text.c_str()));
     PvBiCmdsExTestContext context;
     for (int i = 0; i < 4; ++i) {
         switch ((answers >> (2 * i)) & 3) {
