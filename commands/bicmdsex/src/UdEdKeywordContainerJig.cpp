@@ -102,8 +102,9 @@ int UdEdKeywordContainerJig::acquire()
     if (code == RTNORMAL) {
         // A text that is no keyword is refused; the keyword held before stays.
         code = RTREJECTED;
+        // Put back as it was held: a restore is no new text, so it presets nothing.
         if (held)
-            set(setAside);
+            ContainerBase<OrelString>::set(setAside);
         else
             empty();
     }

@@ -139,6 +139,7 @@ TEST(GUIPatternState, EmptyDefaultKeywordCountsAsSetAndFails)
     EXPECT_EQ(result->getStateErrorCode(), RTFAILED);
     EXPECT_EQ(result->getStateSignal(), StateResult::SignalFinish);
     EXPECT_TRUE(guiPrintedHas(context, L"Invalid"));
+    EXPECT_FALSE(guiPrintedHas(context, L"Invalid option")); // the error, not the reject text
     ASSERT_FALSE(question.leftWith.empty());
     EXPECT_EQ(question.leftWith.back(), RTFAILED);
 }
@@ -302,6 +303,8 @@ TEST(GUIAcquiringKeywordState, KeywordsAndPlainTexts)
     EXPECT_EQ(result->getNextSate(), &question);
     EXPECT_STREQ(question.get().WChar_str(), L"No");
     EXPECT_TRUE(guiPrintedHas(context, L"Invalid option keywords ."));
+    // Putting back the keyword held before makes it no default for a later Enter.
+    EXPECT_TRUE(question.getDefaultKeyword().isEmpty());
 
     result = question.executeState(&context);
     EXPECT_EQ(result->getStateErrorCode(), RTCANCEL);
