@@ -1045,11 +1045,19 @@ PvSysvarLink sysvarStorage[] = {
          kSysvarNotSaved},
         {L"ACADVER", RTSTR, kSysvarReadOnly, nullptr, "", PV_SYSVAR_PAIR(ktGetAcadVer, nullptr),
          kSysvarNotSaved},
+        // LIST's settings: the command lines the command line keeps, and the listing's modes
+        // (1 scroll, 0 paginate; 1 sort, 0 sequential), kept with the user's profile.
+        {L"SCRLHIST", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(SCRLHIST), "1_2048", nullptr,
+         nullptr, kSysvarSavedInProfile},
+        {L"LISTSCROLL", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(LISTSCROLL), "0_1", nullptr,
+         nullptr, kSysvarSavedInProfile},
+        {L"LISTSORT", RTSHORT, kSysvarWritable, PV_SYSVAR_REGISTRY(LISTSORT), "0_1", nullptr,
+         nullptr, kSysvarSavedInProfile},
 };
 
 const int sysvarStorageCount = static_cast<int>(sizeof(sysvarStorage) / sizeof(sysvarStorage[0]));
 
-static_assert(sizeof(sysvarStorage) / sizeof(sysvarStorage[0]) == 485, "485 system variables");
+static_assert(sizeof(sysvarStorage) / sizeof(sysvarStorage[0]) == 488, "488 system variables");
 
 // Range strings
 

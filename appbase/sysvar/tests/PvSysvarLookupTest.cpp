@@ -39,10 +39,10 @@ TEST(TavoNameToSysvarLink, LookupsOnlyBetweenStartUpAndShutDown)
         EXPECT_TRUE(InitializeTavoSysVars());
         EXPECT_EQ(TavoNameToSysvarLink::GetInstance(), map);
         ASSERT_NE(TavoNameToRegVarLink::GetInstance(), nullptr);
-        EXPECT_EQ(TavoNameToRegVarLink::GetInstance()->varNum(), 159);
+        EXPECT_EQ(TavoNameToRegVarLink::GetInstance()->varNum(), 162);
 
-        EXPECT_EQ(tavoSysvarNum(), 485);
-        EXPECT_EQ(map->varNum(), 485);
+        EXPECT_EQ(tavoSysvarNum(), 488);
+        EXPECT_EQ(map->varNum(), 488);
         PvSysvarLink *angdir = tavoFindSysvarData(L"angdir");
         ASSERT_NE(angdir, nullptr);
         EXPECT_STREQ(angdir->name, L"ANGDIR");

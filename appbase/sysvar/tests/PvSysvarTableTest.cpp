@@ -31,7 +31,7 @@ int checkRow(const wchar_t *name, const resbuf &value)
 
 TEST(PvSysvarTable, CountsByTypeFlagsSaveLocationAndRange)
 {
-    ASSERT_EQ(sysvarStorageCount, 485);
+    ASSERT_EQ(sysvarStorageCount, 488);
     std::map<int, int> types, saves;
     std::map<unsigned, std::set<std::wstring>> specialFlags;
     int readOnly = 0, writable = 0, emptyRange = 0, withStorage = 0;
@@ -62,17 +62,17 @@ TEST(PvSysvarTable, CountsByTypeFlagsSaveLocationAndRange)
     }
     EXPECT_EQ(types[RTREAL], 67);
     EXPECT_EQ(types[RTPOINT], 10);
-    EXPECT_EQ(types[RTSHORT], 313);
+    EXPECT_EQ(types[RTSHORT], 316);
     EXPECT_EQ(types[RTANG], 6);
     EXPECT_EQ(types[RTSTR], 76);
     EXPECT_EQ(types[RT3DPOINT], 13);
     EXPECT_EQ(types.size(), 6u);
     EXPECT_EQ(saves[kSysvarSavedInDrawing], 217);
-    EXPECT_EQ(saves[kSysvarSavedInProfile], 143);
+    EXPECT_EQ(saves[kSysvarSavedInProfile], 146);
     EXPECT_EQ(saves[kSysvarNotSaved], 125);
     EXPECT_EQ(saves.size(), 3u);
     EXPECT_EQ(readOnly, 74);
-    EXPECT_EQ(writable, 411);
+    EXPECT_EQ(writable, 414);
     EXPECT_EQ(specialFlags[0x0004], (std::set<std::wstring>{L"DIMALT", L"DIMSAH"}));
     EXPECT_EQ(specialFlags[0x0008], (std::set<std::wstring>{L"HYPERLINKOPTIONS"}));
     EXPECT_EQ(specialFlags[0x0100], (std::set<std::wstring>{L"CVPORT"}));
@@ -81,9 +81,9 @@ TEST(PvSysvarTable, CountsByTypeFlagsSaveLocationAndRange)
     EXPECT_TRUE(specialFlags[0x0400].empty());
     EXPECT_EQ(emptyRange, 145);
     EXPECT_EQ(nullRange, (std::set<std::wstring>{L"HYPERLINKOPTIONS"}));
-    // 99 storage-only rows and 95 accessor rows that carry a static value, a registry value or a
+    // 102 storage-only rows and 95 accessor rows that carry a static value, a registry value or a
     // user-preference field
-    EXPECT_EQ(withStorage, 194);
+    EXPECT_EQ(withStorage, 197);
 }
 
 TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)
@@ -143,12 +143,13 @@ TEST(PvSysvarTable, StaticValuesAndUserPreferenceHomes)
 TEST(PvSysvarTable, RowsInAlphabeticalOrderBeforeTheAdditions)
 {
     // The first 447 rows are alphabetical; the later additions follow from DIMTFILL on, and the
-    // first and the last rows keep their place.
+    // first row and ACADVER keep their place; LIST's three settings come last.
     constexpr int kAlphabetical = 447;
     EXPECT_STREQ(sysvarStorage[0].name, L"ACISOUTVER");
     EXPECT_STREQ(sysvarStorage[kAlphabetical - 1].name, L"_PV_DISPLOTABLEAREA");
     EXPECT_STREQ(sysvarStorage[kAlphabetical].name, L"DIMTFILL");
-    EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 1].name, L"ACADVER");
+    EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 4].name, L"ACADVER");
+    EXPECT_STREQ(sysvarStorage[sysvarStorageCount - 1].name, L"LISTSORT");
     for (int i = 1; i < kAlphabetical; ++i)
         EXPECT_LT(std::wcscmp(sysvarStorage[i - 1].name, sysvarStorage[i].name), 0) << i;
 }

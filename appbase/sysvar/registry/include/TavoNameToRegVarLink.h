@@ -223,6 +223,9 @@ PVAPPBASE_EXPORT extern short g_regWBLOCKSAVEASTYPEIDX;
 PVAPPBASE_EXPORT extern short g_regWBLOCKEXSAVEASTYPEIDX;
 PVAPPBASE_EXPORT extern short g_regPVCMDLINE;
 PVAPPBASE_EXPORT extern short g_regPVMLEADERCREATEMODE;
+PVAPPBASE_EXPORT extern short g_regSCRLHIST;
+PVAPPBASE_EXPORT extern short g_regLISTSCROLL;
+PVAPPBASE_EXPORT extern short g_regLISTSORT;
 
 // Registry values of system variables that the profile does not keep: neither loaded nor saved.
 PVAPPBASE_EXPORT extern short g_regBINDTYPE;

@@ -150,6 +150,10 @@ short g_regWBLOCKSAVEASTYPEIDX = 0;
 short g_regWBLOCKEXSAVEASTYPEIDX = 0;
 short g_regPVCMDLINE = 1;
 short g_regPVMLEADERCREATEMODE = 1;
+// LIST: 256 command lines kept; paginated and in selection order, as the listing prints.
+short g_regSCRLHIST = 256;
+short g_regLISTSCROLL = 0;
+short g_regLISTSORT = 0;
 
 short g_regBINDTYPE = 0;
 short g_regCLEANSCREENSTATE = 0;
@@ -331,6 +335,9 @@ PvRegisterVarLink regVarStorage[] = {
         PV_REGVAR_STORED(L"WBLOCKEXSAVEASTYPEIDX", &g_regWBLOCKEXSAVEASTYPEIDX, 2),
         PV_REGVAR_STORED(L"PVCMDLINE", &g_regPVCMDLINE, 2),
         PV_REGVAR_STORED(L"PVMLEADERCREATEMODE", &g_regPVMLEADERCREATEMODE, 2),
+        PV_REGVAR_STORED(L"SCRLHIST", &g_regSCRLHIST, 2),
+        PV_REGVAR_STORED(L"LISTSCROLL", &g_regLISTSCROLL, 2),
+        PV_REGVAR_STORED(L"LISTSORT", &g_regLISTSORT, 2),
 };
 
 #undef PV_REGVAR_STORED
@@ -338,7 +345,7 @@ PvRegisterVarLink regVarStorage[] = {
 
 const int regVarStorageCount = static_cast<int>(sizeof(regVarStorage) / sizeof(regVarStorage[0]));
 
-static_assert(sizeof(regVarStorage) / sizeof(regVarStorage[0]) == 159, "159 registry variables");
+static_assert(sizeof(regVarStorage) / sizeof(regVarStorage[0]) == 162, "162 registry variables");
 
 int regVarTextCapacity(const PvRegisterVarLink &row)
 {

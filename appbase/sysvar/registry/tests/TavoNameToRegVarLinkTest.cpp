@@ -126,7 +126,7 @@ protected:
 
 TEST(TavoNameToRegVarLinkTable, HoldsEveryRowInOrderWithItsKindAndHome)
 {
-    ASSERT_EQ(regVarStorageCount, 159);
+    ASSERT_EQ(regVarStorageCount, 162);
     EXPECT_STREQ(regVarStorage[0].name, L"APBOX");
     EXPECT_STREQ(regVarStorage[23].name, L"GRIPHOT ");
     EXPECT_STREQ(regVarStorage[24].name, L"GRIPHOVER ");
@@ -153,7 +153,7 @@ TEST(TavoNameToRegVarLinkTable, HoldsEveryRowInOrderWithItsKindAndHome)
     EXPECT_EQ(types[4], 3);
     EXPECT_EQ(types[6], 29);
     EXPECT_EQ(types[7], 1);
-    EXPECT_EQ(types[2], 120);
+    EXPECT_EQ(types[2], 123);
     EXPECT_EQ(withAccessors, 24);
 
     TavoUserPreference &prefs = tavoGetUserPreference();
@@ -185,8 +185,8 @@ TEST(TavoNameToRegVarLinkTable, SystemVariablesShareTheRegistryValues)
         EXPECT_EQ(row.storage, registry->storage);
         ++shared;
     }
-    // 96 registry values, 7 user-preference fields and 3 session values
-    EXPECT_EQ(shared, 106);
+    // 99 registry values, 7 user-preference fields and 3 session values
+    EXPECT_EQ(shared, 109);
     // The registry values of variables the profile does not keep have homes too.
     for (const wchar_t *name : {L"BINDTYPE", L"XFADECTL", L"PROGBAR", L"CLEANSCREENSTATE",
                                 L"CPROFILE", L"_PVBLOCKOPTIONS"}) {
@@ -231,7 +231,7 @@ TEST_F(TavoNameToRegVarLinkTest, FirstStartReadsNothingIndexesEveryNameAndSetsTh
     TavoNameToRegVarLink *map = TavoNameToRegVarLink::InitializeInstance();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(TavoNameToRegVarLink::InitializeInstance(), map);
-    EXPECT_EQ(map->varNum(), 159);
+    EXPECT_EQ(map->varNum(), 162);
     EXPECT_EQ(g_regAPBOX, 0); // nothing read, nothing reset
 
     TavoInputStringIndexer *indexer = tavoGetInputStringIndexer();
@@ -338,7 +338,7 @@ TEST_F(TavoNameToRegVarLinkTest, AReopenedStoreGivesBackTheSavedValues)
     EXPECT_EQ(g_regPOLARDIST, 0.5);
     EXPECT_EQ(prefs.POLARANG, 0.5);
     EXPECT_STREQ(g_regFONTALT, L"txt.shx");
-    EXPECT_EQ(map->varNum(), 159);
+    EXPECT_EQ(map->varNum(), 162);
     prefs.POLARANG = polarang;
 }
 
