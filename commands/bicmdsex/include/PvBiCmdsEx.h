@@ -3,4 +3,28 @@
 #pragma once
 
 #include "PvBiCmdsExApi.h"
+#include "PvBiCmdsExApp.h"
 #include "PvBiCmdsExServices.h"
+
+// The state framework.
+#include "ContainerBase.h"
+#include "FlowStates.h"
+#include "GUIPatternState.h"
+#include "GUIStates.h"
+#include "NumericContainers.h"
+#include "PaginalPrintIO.h"
+#include "StateInputOutput.h"
+#include "StateInterface.h"
+#include "StateManager.h"
+#include "Transition.h"
+#include "UdEdExtendedJig.h"
+#include "UdEdJig.h"
+#include "UdEdKeywordContainerJig.h"
+
+// Selection, measuring and the command services.
+#include "EntityParameters.h"
+#include "KtDbEntityInternalPE.h"
+#include "KtDbToKtGe.h"
+#include "OrelCommonServices.h"
+#include "UdDbUtil.h"
+#include "UdEdSelectionSetRequest.h"
