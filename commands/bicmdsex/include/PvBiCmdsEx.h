@@ -22,9 +22,10 @@
 #include "UdEdKeywordContainerJig.h"
 
 // Selection, measuring and the command services.
-#include "EntityParameters.h"
 #include "KtDbEntityInternalPE.h"
 #include "KtDbToKtGe.h"
+
+#include "EntityParameters.h"
 #include "OrelCommonServices.h"
 #include "UdDbUtil.h"
 #include "UdEdSelectionSetRequest.h"

@@ -9,13 +9,8 @@
 // The answer is 0, or the number of the rule a run broke.
 #pragma once
 
-#include "GUIStates.h"
-#include "OrelCommonServices.h"
-#include "PaginalPrintIO.h"
 #include "PvBiCmdsExTestSupport.h"
-#include "StateManager.h"
 #include "TavoRtCodes.h"
-#include "UdEdSelectionSetRequest.h"
 
 #include <cmath>
 #include <cstddef>
@@ -27,6 +22,11 @@
 #include "CStringArray.h"
 #include "ContainerBase.h"
 #include "FlowStates.h"
+#include "GUIStates.h"
+#include "OrelCommonServices.h"
+#include "PaginalPrintIO.h"
+#include "StateManager.h"
+#include "UdEdSelectionSetRequest.h"
 
 constexpr int kPvBiCmdsExTypedOk = 0;
 
@@ -86,7 +86,7 @@ inline int pvBiCmdsExTypedAnswers(const std::wstring &text)
     while (start <= text.size()) {
         const std::size_t end = text.find(L'\n', start);
         const std::wstring line =
-            text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+                text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         if (line == L"\x1b")
             context.io.esc();
         else if (line.empty())
@@ -112,8 +112,8 @@ inline int pvBiCmdsExTypedAnswers(const std::wstring &text)
         const int code = result->getStateErrorCode();
         switch (code) {
         case RTKWORD:
-            if (result->getNextSate() != &yes && result->getNextSate() != &no &&
-                result->getNextSate() != &later)
+            if (result->getNextSate() != &yes && result->getNextSate() != &no
+                && result->getNextSate() != &later)
                 return 20; // a keyword leads to its state
             break;
         case RTREJECTED:
