@@ -3,6 +3,7 @@
 // own.
 #include "KtRxModuleGlobal.h"
 #include "PvFakeCommandFactory.h"
+#include "PvRecordingCommandStore.h"
 #include "TavoCmdApp4MP.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
@@ -184,63 +185,10 @@ TEST_F(PvBICommandApp4MPTest, NamesRegisteredBeforeTheModuleKeepTheirFactoriesTh
     (void)store->unregistSysVarCommand();
 }
 
-/// A store the module cannot look into: it takes what it is offered unless the name was taken,
-/// and writes down what it was asked.
-class RecordingStore : public ITavoCommandStore
-{
-public:
-    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
-                                          TavoCmd::CmdRegConflictManner manner) override
-    {
-        registered.emplace_back(factory->globalName());
-        manners.push_back(manner);
-        return taken == factory->globalName() ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
-    {
-        unregistered.emplace_back(globalName);
-        return nullptr;
-    }
-
-    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *factory) override
-    {
-        sysvar = factory;
-        return sysvarTaken ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistSysVarCommand() override
-    {
-        ++sysvarRemovals;
-        return nullptr;
-    }
-
-    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
-    {
-        return TavoCmd::kCmdUnknown;
-    }
-
-    std::wstring taken;
-    bool sysvarTaken = false;
-    std::vector<std::wstring> registered;
-    std::vector<int> manners;
-    std::vector<std::wstring> unregistered;
-    ITavoCommandFactory *sysvar = nullptr;
-    int sysvarRemovals = 0;
-};
-
 TEST(PvBICommandApp4MP, RegistersInMemberOrderAndRemovesWhatTheStoreTook)
 {
     PvBICommandApp4MP app;
-    RecordingStore store;
+    PvRecordingCommandStore store;
     store.taken = L"DIST";
     store.sysvarTaken = true;
     EXPECT_TRUE(app.initialize());
@@ -249,7 +197,8 @@ TEST(PvBICommandApp4MP, RegistersInMemberOrderAndRemovesWhatTheStoreTook)
                                              L"VIEWRES", L"DXFIN", L"MODEL",   L"ZOOM",
                                              L"PAN",     L"OSNAP", L"DIST"};
     EXPECT_EQ(store.registered, order);
-    EXPECT_EQ(store.manners, std::vector<int>(11, TavoCmd::kKeepRegistered));
+    EXPECT_EQ(store.manners,
+              std::vector<TavoCmd::CmdRegConflictManner>(11, TavoCmd::kKeepRegistered));
     EXPECT_EQ(store.sysvar, app.sysvarFactory());
 
     app.unregistCommand(&store);

@@ -11,6 +11,7 @@
 #include "PvBiCmdsExCommandApp.h"
 #include "PvBiCmdsExResourceScope.h"
 #include "PvFakeCommandFactory.h"
+#include "PvRecordingCommandStore.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
 #include "TavoDynModuleManager.h"
@@ -173,51 +174,6 @@ TEST_F(PvBiCmdsExModule, AnAreaRegisteredBeforeKeepsItsFactoryThroughout)
     EXPECT_EQ(other.created, 0);
 }
 
-/// A store the module cannot look into: it takes what it is offered unless the name was taken,
-/// and writes down what it was asked.
-class ModuleTestRecordingStore : public ITavoCommandStore
-{
-public:
-    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
-                                          TavoCmd::CmdRegConflictManner manner) override
-    {
-        registered.emplace_back(factory->globalName());
-        manners.push_back(manner);
-        return taken == factory->globalName() ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
-    {
-        unregistered.emplace_back(globalName);
-        return nullptr;
-    }
-
-    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *) override
-    {
-        return TavoCmd::kCmdNameTaken;
-    }
-
-    ITavoCommandFactory *unregistSysVarCommand() override { return nullptr; }
-
-    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
-    {
-        return TavoCmd::kCmdUnknown;
-    }
-
-    std::wstring taken;
-    std::vector<std::wstring> registered;
-    std::vector<int> manners;
-    std::vector<std::wstring> unregistered;
-};
-
 TEST(PvBiCmdsExCommandApp, RegistersAreaThenListAndRemovesOnlyWhatTheStoreTook)
 {
     moduleTestPrepareRuntime();
@@ -232,11 +188,12 @@ TEST(PvBiCmdsExCommandApp, RegistersAreaThenListAndRemovesOnlyWhatTheStoreTook)
     EXPECT_EQ(app.listFactory()->flags(), 2u);
     EXPECT_NE(ktrxFindClass(kBaseExtension), nullptr);
 
-    ModuleTestRecordingStore store;
+    PvRecordingCommandStore store;
     store.taken = L"AREA";
     app.registCommand(&store);
     EXPECT_EQ(store.registered, (std::vector<std::wstring>{L"AREA", L"LIST"}));
-    EXPECT_EQ(store.manners, std::vector<int>(2, TavoCmd::kKeepRegistered));
+    EXPECT_EQ(store.manners,
+              std::vector<TavoCmd::CmdRegConflictManner>(2, TavoCmd::kKeepRegistered));
     app.unregistCommand(&store);
     EXPECT_EQ(store.unregistered, std::vector<std::wstring>{L"LIST"});
     app.unregistCommand(nullptr);
