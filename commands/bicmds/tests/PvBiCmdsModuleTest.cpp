@@ -2,6 +2,7 @@
 // module manager, registering its twelve factories in the command store and taking away only its
 // own.
 #include "KtRxModuleGlobal.h"
+#include "PvCommandModuleFixture.h"
 #include "PvFakeCommandFactory.h"
 #include "PvRecordingCommandStore.h"
 #include "TavoCmdApp4MP.h"
@@ -52,43 +53,17 @@ std::wstring capitalised(const wchar_t *name)
 
 /// The runtime system, the command store and the module manager for one test, as the program's
 /// start-up makes them.
-class PvBICommandApp4MPTest : public ::testing::Test
+class PvBICommandApp4MPTest : public PvCommandModuleFixture
 {
 protected:
-    void SetUp() override
+    void prepareRuntime() override
     {
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
-        store = TavoCommandStoreImpl::InitialInstance();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        manager = GetTavoDynModuleManager();
-        ASSERT_NE(manager, nullptr);
-    }
-
-    void TearDown() override
-    {
-        ShutdownTavoModuleManagementSystem();
-        TavoCommandStoreImpl::DestroyInstance();
-    }
-
-    /// The factory the store runs for name, by global or local name; null when none.
-    ITavoCommandFactory *found(const std::wstring &name, bool global)
-    {
-        std::unique_ptr<TavoCmdLifecycleService> service(
-                global ? store->findCommandByGlobalName(name.c_str())
-                       : store->findCommandByLocalName(name.c_str()));
-        auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-        return builtIn ? builtIn->factory() : nullptr;
     }
 
     /// Whether the module's library is mapped in the process.
-    static bool libraryMapped()
-    {
-        void *handle = dlopen("libPvBiCmds.so", RTLD_NOW | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
-    }
+    static bool libraryMapped() { return PvCommandModuleFixture::libraryMapped("libPvBiCmds.so"); }
 
     /// Registers factory while the store is open, as another module's start-up would.
     void registerBefore(ITavoCommandFactory *factory)
@@ -97,9 +72,6 @@ protected:
         ASSERT_EQ(store->registCommand(factory, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
         store->closeRegist();
     }
-
-    TavoCommandStoreImpl *store = nullptr;
-    TavoWin32DynModuleManager *manager = nullptr;
 };
 
 TEST_F(PvBICommandApp4MPTest, LoadedByNameItsElevenCommandsAreFoundInAnyCaseUntilItUnloads)

@@ -10,6 +10,7 @@
 #include "KtRxObject.h"
 #include "PvBiCmdsExCommandApp.h"
 #include "PvBiCmdsExResourceScope.h"
+#include "PvCommandModuleFixture.h"
 #include "PvFakeCommandFactory.h"
 #include "PvRecordingCommandStore.h"
 #include "TavoCmdLifecycleService.h"
@@ -48,45 +49,19 @@ void moduleTestPrepareRuntime()
 
 /// The runtime system, the command store and the module manager, as the program's start-up
 /// makes them.
-class PvBiCmdsExModule : public ::testing::Test
+class PvBiCmdsExModule : public PvCommandModuleFixture
 {
 protected:
-    void SetUp() override
+    void prepareRuntime() override
     {
         moduleTestPrepareRuntime();
         ASSERT_EQ(ktrxFindClass(kBaseExtension), nullptr);
-        store = TavoCommandStoreImpl::InitialInstance();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        manager = GetTavoDynModuleManager();
-        ASSERT_NE(manager, nullptr);
-    }
-
-    void TearDown() override
-    {
-        ShutdownTavoModuleManagementSystem();
-        TavoCommandStoreImpl::DestroyInstance();
-    }
-
-    /// The factory the store runs for name; null when none.
-    ITavoCommandFactory *found(const wchar_t *name, bool global = true)
-    {
-        std::unique_ptr<TavoCmdLifecycleService> service(
-                global ? store->findCommandByGlobalName(name)
-                       : store->findCommandByLocalName(name));
-        auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-        return builtIn ? builtIn->factory() : nullptr;
     }
 
     static bool libraryMapped()
     {
-        void *handle = dlopen("libPvBiCmdsEx.so", RTLD_NOW | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
+        return PvCommandModuleFixture::libraryMapped("libPvBiCmdsEx.so");
     }
-
-    TavoCommandStoreImpl *store = nullptr;
-    TavoWin32DynModuleManager *manager = nullptr;
 };
 
 TEST_F(PvBiCmdsExModule, LoadedByNameAreaAndListAreInTheStoreUntilItUnloads)
