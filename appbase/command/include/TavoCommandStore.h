@@ -216,3 +216,9 @@ private:
     int m_count = 0;
     ITavoCommandFactory *m_pSysVarFactory = nullptr;
 };
+
+/// Whether the store holds factory under its global name. Only the store instance can be asked:
+/// for any other store, taken (whether that store took the factory at registration) is all that
+/// is known and is the answer. A command the user undefined is still held. Null factory: false.
+PVAPPBASE_EXPORT bool tavoStoreHoldsFactory(ITavoCommandStore *store, ITavoCommandFactory *factory,
+                                            bool taken);

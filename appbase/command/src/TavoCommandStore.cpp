@@ -10,6 +10,7 @@
 #include "TavoInputStringIndexer.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "QPvMessageCenter.h"
 #include "TgString.h"
@@ -422,4 +423,19 @@ int TavoCommandStoreImpl::findCommandIndexByLocalName(const wchar_t *name) const
     if (storeNameEmpty(name) || m_localNames.empty())
         return -1;
     return m_localNames.find(name);
+}
+
+bool tavoStoreHoldsFactory(ITavoCommandStore *store, ITavoCommandFactory *factory, bool taken)
+{
+    if (factory == nullptr)
+        return false;
+    TavoCommandStoreImpl *known = TavoCommandStoreImpl::GetInstance();
+    if (known == nullptr || store != static_cast<ITavoCommandStore *>(known))
+        return taken; // a store that cannot be asked
+    // Undefined commands count: a module's factory stays its own while the user undefines it.
+    const int index = known->findCommandIndexByGlobalName(
+            TavoCommandStoreImpl::_MakeKeyUpperCase(factory->globalName()).c_str());
+    std::unique_ptr<TavoCmdLifecycleService> service(known->findCommandByIndex(index, true));
+    auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
+    return builtIn != nullptr && builtIn->factory() == factory;
 }

@@ -2,6 +2,7 @@
 
 #include "TavoBuildInCommandApp.h"
 
+#include "PvRecordingCommandStore.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
 #include "TavoRtCodes.h"
@@ -14,49 +15,6 @@
 #include <vector>
 
 namespace {
-
-/// A store that records what a command module registers and unregisters.
-class BicmdRecordingStore : public ITavoCommandStore
-{
-public:
-    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
-                                          TavoCmd::CmdRegConflictManner manner) override
-    {
-        registered.emplace_back(factory->globalName());
-        manners.push_back(manner);
-        return TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
-    {
-        unregistered.emplace_back(globalName);
-        return nullptr;
-    }
-
-    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *) override
-    {
-        return TavoCmd::kCmdRefused;
-    }
-
-    ITavoCommandFactory *unregistSysVarCommand() override { return nullptr; }
-
-    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
-    {
-        return TavoCmd::kCmdUnknown;
-    }
-
-    std::vector<std::wstring> registered;
-    std::vector<TavoCmd::CmdRegConflictManner> manners;
-    std::vector<std::wstring> unregistered;
-};
 
 /// Makes the command store for one test and destroys it, with any application left, after it.
 class TavoBuildInCommandAppStore : public ::testing::Test
@@ -134,7 +92,7 @@ TEST(TavoBuildInCommandApp, RegistersInOrderKeepingTakenNamesAndUnregistersInOrd
 {
     TavoBuildInCommandApp app;
     ASSERT_TRUE(app.initialize());
-    BicmdRecordingStore store;
+    PvRecordingCommandStore store;
     app.registCommand(&store);
     app.unregistCommand(&store);
     const std::vector<std::wstring> order = {L"CLOSEALL", L"REGEN", L"CLOSE", L"U",

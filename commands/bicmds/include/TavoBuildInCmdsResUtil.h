@@ -4,10 +4,9 @@
 
 #include "KtString.h"
 #include "PvBiCmdsApi.h"
+#include "TavoBuildInCmdResourceScope.h"
 
 #include <cstdint>
-
-class ITavoBuildInCommandContext;
 
 /// The string module of the built-in commands.
 constexpr const wchar_t *kPvBiCmdsResModule = L"PvBiCmdsRes.dll";
@@ -26,19 +25,10 @@ PVBICMDS_API_CXX KtString ktmdKtResourceStringF(std::uint32_t id, ...);
 /// context, and restores the module that was current before when it ends, also on the way out
 /// of an exception. When the switch fails, the command reads the module that was current before
 /// and nothing is restored.
-class PvBiCmdsResourceScope
+class PvBiCmdsResourceScope final : public TavoBuildInCmdResourceScope
 {
 public:
-    explicit PvBiCmdsResourceScope(ITavoBuildInCommandContext *context);
-    ~PvBiCmdsResourceScope();
-
-    PvBiCmdsResourceScope(const PvBiCmdsResourceScope &) = delete;
-    PvBiCmdsResourceScope &operator=(const PvBiCmdsResourceScope &) = delete;
-
-    /// Whether the command string module was made current.
-    bool switched() const { return m_switched; }
-
-private:
-    ITavoBuildInCommandContext *m_context;
-    bool m_switched = false;
+    explicit PvBiCmdsResourceScope(ITavoBuildInCommandContext *context)
+        : TavoBuildInCmdResourceScope(context, kPvBiCmdsResModule)
+    {}
 };

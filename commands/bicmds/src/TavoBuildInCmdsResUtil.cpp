@@ -86,17 +86,3 @@ KtString ktmdKtResourceStringF(std::uint32_t id, ...)
     va_end(args);
     return result;
 }
-
-PvBiCmdsResourceScope::PvBiCmdsResourceScope(ITavoBuildInCommandContext *context)
-    : m_context(context)
-{
-    if (m_context != nullptr)
-        m_switched = m_context->switchResource(kPvBiCmdsResModule);
-}
-
-PvBiCmdsResourceScope::~PvBiCmdsResourceScope()
-{
-    // The module stays loaded for the next command.
-    if (m_switched)
-        (void)m_context->restoreResource(false);
-}

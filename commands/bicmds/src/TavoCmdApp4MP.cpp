@@ -1,9 +1,5 @@
 #include "TavoCmdApp4MP.h"
 
-#include "TavoCmdLifecycleService.h"
-
-#include <memory>
-
 PvBICommandApp4MP::PvBICommandApp4MP()
     : m_named{&m_orbit, &m_audit, &m_recover, &m_open,  &m_viewRes, &m_dxfin,
               &m_model, &m_zoom,  &m_pan,     &m_osnap, &m_dist}
@@ -30,23 +26,17 @@ void PvBICommandApp4MP::registCommand(ITavoCommandStore *store)
 
 bool PvBICommandApp4MP::holds(ITavoCommandStore *store, ITavoCommandFactory *factory) const
 {
-    const bool sysvar = factory == &m_sysvar;
-    TavoCommandStoreImpl *known = TavoCommandStoreImpl::GetInstance();
-    if (known == nullptr || store != static_cast<ITavoCommandStore *>(known)) {
-        // A store that cannot be asked: what it took at registration is all that is known.
-        for (int i = 0; i < kNamedCount; ++i)
-            if (m_named[i] == factory)
-                return m_taken[i];
-        return sysvar && m_taken[kNamedCount];
-    }
-    if (sysvar)
+    if (factory == &m_sysvar) {
+        TavoCommandStoreImpl *known = TavoCommandStoreImpl::GetInstance();
+        if (known == nullptr || store != static_cast<ITavoCommandStore *>(known))
+            return m_taken[kNamedCount]; // a store that cannot be asked
         return known->sysVarCommandFactory() == factory;
-    // Undefined commands count: the module's factory stays its own while the user undefines it.
-    const int index = known->findCommandIndexByGlobalName(
-            TavoCommandStoreImpl::_MakeKeyUpperCase(factory->globalName()).c_str());
-    std::unique_ptr<TavoCmdLifecycleService> service(known->findCommandByIndex(index, true));
-    auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-    return builtIn != nullptr && builtIn->factory() == factory;
+    }
+    bool taken = false;
+    for (int i = 0; i < kNamedCount; ++i)
+        if (m_named[i] == factory)
+            taken = m_taken[i];
+    return tavoStoreHoldsFactory(store, factory, taken);
 }
 
 void PvBICommandApp4MP::unregistCommand(ITavoCommandStore *store)

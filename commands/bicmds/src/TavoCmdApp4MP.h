@@ -4,6 +4,7 @@
 #include "PvDistCmd.h"
 #include "Tavo3dOrbitCmd.h"
 #include "TavoAuditCmd.h"
+#include "TavoBuildInCommandFactory.h"
 #include "TavoCmdApp.h"
 #include "TavoDxfinCmd.h"
 #include "TavoMPCmds.h"
@@ -18,34 +19,16 @@
 /// The module name every factory of this module answers.
 constexpr const wchar_t *kPvBiCmdsModuleName = L"PvBiCmds.dll";
 
-/// What the twelve factories share: a new Command for each run, deleted again by release, and
-/// the flag word, the only state a factory has. Names and description are the concrete
-/// factory's constants.
-template <class Command> class PvBICommandFactory : public ITavoCommandFactory
+/// What the twelve factories share beyond the module's common factory: the module name. Names
+/// and description are the concrete factory's constants; the flag word starts empty.
+template <class Command> class PvBICommandFactory : public TavoBuildInCommandFactory<Command>
 {
 public:
-    ITavoBuildInCommand *create() override { return new Command(); }
-
-    /// Null is ignored.
-    void release(ITavoBuildInCommand *command) override { delete command; }
-
-    unsigned int flags() const override { return m_flags; }
-
-    void addFlags(unsigned int bits, bool set) override
-    {
-        m_flags = set ? (m_flags | bits) : (m_flags & ~bits);
-    }
-
     const wchar_t *module() const override { return kPvBiCmdsModuleName; }
-
-    void setFlags(unsigned int flags) { m_flags = flags; }
 
 protected:
     PvBICommandFactory() = default;
     ~PvBICommandFactory() = default;
-
-private:
-    unsigned int m_flags = 0;
 };
 
 #define PV_BICMDS_FACTORY(Factory, Command, global, local, text)                                   \

@@ -2,7 +2,9 @@
 // module manager, registering its twelve factories in the command store and taking away only its
 // own.
 #include "KtRxModuleGlobal.h"
+#include "PvCommandModuleFixture.h"
 #include "PvFakeCommandFactory.h"
+#include "PvRecordingCommandStore.h"
 #include "TavoCmdApp4MP.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
@@ -51,43 +53,17 @@ std::wstring capitalised(const wchar_t *name)
 
 /// The runtime system, the command store and the module manager for one test, as the program's
 /// start-up makes them.
-class PvBICommandApp4MPTest : public ::testing::Test
+class PvBICommandApp4MPTest : public PvCommandModuleFixture
 {
 protected:
-    void SetUp() override
+    void prepareRuntime() override
     {
         if (!KtRxModuleGlobal::GetInstance())
             InitializeKtRxSystem();
-        store = TavoCommandStoreImpl::InitialInstance();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        manager = GetTavoDynModuleManager();
-        ASSERT_NE(manager, nullptr);
-    }
-
-    void TearDown() override
-    {
-        ShutdownTavoModuleManagementSystem();
-        TavoCommandStoreImpl::DestroyInstance();
-    }
-
-    /// The factory the store runs for name, by global or local name; null when none.
-    ITavoCommandFactory *found(const std::wstring &name, bool global)
-    {
-        std::unique_ptr<TavoCmdLifecycleService> service(
-                global ? store->findCommandByGlobalName(name.c_str())
-                       : store->findCommandByLocalName(name.c_str()));
-        auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-        return builtIn ? builtIn->factory() : nullptr;
     }
 
     /// Whether the module's library is mapped in the process.
-    static bool libraryMapped()
-    {
-        void *handle = dlopen("libPvBiCmds.so", RTLD_NOW | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
-    }
+    static bool libraryMapped() { return PvCommandModuleFixture::libraryMapped("libPvBiCmds.so"); }
 
     /// Registers factory while the store is open, as another module's start-up would.
     void registerBefore(ITavoCommandFactory *factory)
@@ -96,9 +72,6 @@ protected:
         ASSERT_EQ(store->registCommand(factory, TavoCmd::kKeepRegistered), TavoCmd::kCmdRegistered);
         store->closeRegist();
     }
-
-    TavoCommandStoreImpl *store = nullptr;
-    TavoWin32DynModuleManager *manager = nullptr;
 };
 
 TEST_F(PvBICommandApp4MPTest, LoadedByNameItsElevenCommandsAreFoundInAnyCaseUntilItUnloads)
@@ -184,63 +157,10 @@ TEST_F(PvBICommandApp4MPTest, NamesRegisteredBeforeTheModuleKeepTheirFactoriesTh
     (void)store->unregistSysVarCommand();
 }
 
-/// A store the module cannot look into: it takes what it is offered unless the name was taken,
-/// and writes down what it was asked.
-class RecordingStore : public ITavoCommandStore
-{
-public:
-    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
-                                          TavoCmd::CmdRegConflictManner manner) override
-    {
-        registered.emplace_back(factory->globalName());
-        manners.push_back(manner);
-        return taken == factory->globalName() ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
-    {
-        unregistered.emplace_back(globalName);
-        return nullptr;
-    }
-
-    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *factory) override
-    {
-        sysvar = factory;
-        return sysvarTaken ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistSysVarCommand() override
-    {
-        ++sysvarRemovals;
-        return nullptr;
-    }
-
-    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
-    {
-        return TavoCmd::kCmdUnknown;
-    }
-
-    std::wstring taken;
-    bool sysvarTaken = false;
-    std::vector<std::wstring> registered;
-    std::vector<int> manners;
-    std::vector<std::wstring> unregistered;
-    ITavoCommandFactory *sysvar = nullptr;
-    int sysvarRemovals = 0;
-};
-
 TEST(PvBICommandApp4MP, RegistersInMemberOrderAndRemovesWhatTheStoreTook)
 {
     PvBICommandApp4MP app;
-    RecordingStore store;
+    PvRecordingCommandStore store;
     store.taken = L"DIST";
     store.sysvarTaken = true;
     EXPECT_TRUE(app.initialize());
@@ -249,7 +169,8 @@ TEST(PvBICommandApp4MP, RegistersInMemberOrderAndRemovesWhatTheStoreTook)
                                              L"VIEWRES", L"DXFIN", L"MODEL",   L"ZOOM",
                                              L"PAN",     L"OSNAP", L"DIST"};
     EXPECT_EQ(store.registered, order);
-    EXPECT_EQ(store.manners, std::vector<int>(11, TavoCmd::kKeepRegistered));
+    EXPECT_EQ(store.manners,
+              std::vector<TavoCmd::CmdRegConflictManner>(11, TavoCmd::kKeepRegistered));
     EXPECT_EQ(store.sysvar, app.sysvarFactory());
 
     app.unregistCommand(&store);

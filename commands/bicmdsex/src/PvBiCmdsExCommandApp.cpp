@@ -4,9 +4,6 @@
 #include "KtRxClass.h"
 #include "KtRxClassImp.h"
 #include "KtRxModuleGlobal.h"
-#include "TavoCmdLifecycleService.h"
-
-#include <memory>
 
 const PvBiCmdsExCmdInfo g_areaCmdInfo = {L"PvBiCmdsEx.dll", L"AREA", L"AREA",
                                          L"Internal Command AREA"};
@@ -41,31 +38,15 @@ void PvBiCmdsExCommandApp::registCommand(ITavoCommandStore *store)
         m_listTaken = took(store->registCommand(m_listFactory, TavoCmd::kKeepRegistered));
 }
 
-bool PvBiCmdsExCommandApp::holds(ITavoCommandStore *store, ITavoCommandFactory *factory,
-                                 bool taken) const
-{
-    if (factory == nullptr)
-        return false;
-    TavoCommandStoreImpl *known = TavoCommandStoreImpl::GetInstance();
-    if (known == nullptr || store != static_cast<ITavoCommandStore *>(known))
-        return taken; // a store that cannot be asked
-    // A command of its own that the user undefined is still the module's own.
-    const int index = known->findCommandIndexByGlobalName(
-            TavoCommandStoreImpl::_MakeKeyUpperCase(factory->globalName()).c_str());
-    std::unique_ptr<TavoCmdLifecycleService> service(known->findCommandByIndex(index, true));
-    auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-    return builtIn != nullptr && builtIn->factory() == factory;
-}
-
 void PvBiCmdsExCommandApp::unregistCommand(ITavoCommandStore *store)
 {
     if (store == nullptr)
         return;
     // The store removes by name, whoever's factory holds it.
-    if (holds(store, m_areaFactory, m_areaTaken))
+    if (tavoStoreHoldsFactory(store, m_areaFactory, m_areaTaken))
         (void)store->unregistCommand(g_areaCmdInfo.globalName);
     m_areaTaken = false;
-    if (holds(store, m_listFactory, m_listTaken))
+    if (tavoStoreHoldsFactory(store, m_listFactory, m_listTaken))
         (void)store->unregistCommand(g_listCmdInfo.globalName);
     m_listTaken = false;
 }

@@ -5,25 +5,14 @@
 #include "PvAreaBuildInCommand.h"
 #include "PvBiCmdsExApp.h"
 #include "PvListBuildInCommand.h"
+#include "TavoBuildInCommandFactory.h"
 #include "TavoCommandStore.h"
 
-/// What both factories share: a new Command for each run, deleted again by release, the flag
-/// word (the only state a factory has) and the names of the command's information record.
-template <class Command> class PvBiCmdsExCommandFactory : public ITavoCommandFactory
+/// What both factories share beyond the module's common factory: the names of the command's
+/// information record and the starting flag word.
+template <class Command> class PvBiCmdsExCommandFactory : public TavoBuildInCommandFactory<Command>
 {
 public:
-    ITavoBuildInCommand *create() override { return new Command(); }
-
-    /// Deletes through the command's virtual destructor; null is ignored.
-    void release(ITavoBuildInCommand *command) override { delete command; }
-
-    unsigned int flags() const override { return m_flags; }
-
-    void addFlags(unsigned int bits, bool set) override
-    {
-        m_flags = set ? (m_flags | bits) : (m_flags & ~bits);
-    }
-
     const wchar_t *module() const override { return m_info.moduleName; }
 
     const wchar_t *globalName() const override { return m_info.globalName; }
@@ -34,14 +23,13 @@ public:
 
 protected:
     PvBiCmdsExCommandFactory(const PvBiCmdsExCmdInfo &info, unsigned int flags)
-        : m_info(info), m_flags(flags)
+        : TavoBuildInCommandFactory<Command>(flags), m_info(info)
     {}
 
     ~PvBiCmdsExCommandFactory() = default;
 
 private:
     const PvBiCmdsExCmdInfo &m_info;
-    unsigned int m_flags;
 };
 
 /// AREA's factory: may run transparently (flags 1).
@@ -90,9 +78,6 @@ public:
     PvListCommandFactory *listFactory() const { return m_listFactory; }
 
 private:
-    /// Whether the store holds factory under its global name.
-    bool holds(ITavoCommandStore *store, ITavoCommandFactory *factory, bool taken) const;
-
     PvAreaCommandFactory *m_areaFactory = nullptr;
     PvListCommandFactory *m_listFactory = nullptr;
     /// Whether the extensions are attached and not yet detached.

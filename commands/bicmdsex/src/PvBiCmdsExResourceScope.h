@@ -1,7 +1,7 @@
 // The scope in which an extended command makes its string module current.
 #pragma once
 
-class ITavoBuildInCommandContext;
+#include "TavoBuildInCmdResourceScope.h"
 
 /// The string module of the extended commands.
 constexpr const wchar_t *kPvBiCmdsExResModule = L"PvBiCmdsExRes.dll";
@@ -10,19 +10,10 @@ constexpr const wchar_t *kPvBiCmdsExResModule = L"PvBiCmdsExRes.dll";
 /// life of the scope, and pops it again (leaving it loaded) when the scope ends, also on the way
 /// out of an exception. When the switch fails nothing is popped: the command reads the module
 /// that was current before, or the defaults passed with each id.
-class PvBiCmdsExResourceScope
+class PvBiCmdsExResourceScope final : public TavoBuildInCmdResourceScope
 {
 public:
-    explicit PvBiCmdsExResourceScope(ITavoBuildInCommandContext *context);
-    ~PvBiCmdsExResourceScope();
-
-    PvBiCmdsExResourceScope(const PvBiCmdsExResourceScope &) = delete;
-    PvBiCmdsExResourceScope &operator=(const PvBiCmdsExResourceScope &) = delete;
-
-    /// Whether the string module was made current.
-    bool switched() const { return m_switched; }
-
-private:
-    ITavoBuildInCommandContext *m_context;
-    bool m_switched = false;
+    explicit PvBiCmdsExResourceScope(ITavoBuildInCommandContext *context)
+        : TavoBuildInCmdResourceScope(context, kPvBiCmdsExResModule)
+    {}
 };

@@ -10,7 +10,9 @@
 #include "KtRxObject.h"
 #include "PvBiCmdsExCommandApp.h"
 #include "PvBiCmdsExResourceScope.h"
+#include "PvCommandModuleFixture.h"
 #include "PvFakeCommandFactory.h"
+#include "PvRecordingCommandStore.h"
 #include "TavoCmdLifecycleService.h"
 #include "TavoCommandStore.h"
 #include "TavoDynModuleManager.h"
@@ -47,45 +49,19 @@ void moduleTestPrepareRuntime()
 
 /// The runtime system, the command store and the module manager, as the program's start-up
 /// makes them.
-class PvBiCmdsExModule : public ::testing::Test
+class PvBiCmdsExModule : public PvCommandModuleFixture
 {
 protected:
-    void SetUp() override
+    void prepareRuntime() override
     {
         moduleTestPrepareRuntime();
         ASSERT_EQ(ktrxFindClass(kBaseExtension), nullptr);
-        store = TavoCommandStoreImpl::InitialInstance();
-        ASSERT_TRUE(InitTavoModuleManagementSystem());
-        manager = GetTavoDynModuleManager();
-        ASSERT_NE(manager, nullptr);
-    }
-
-    void TearDown() override
-    {
-        ShutdownTavoModuleManagementSystem();
-        TavoCommandStoreImpl::DestroyInstance();
-    }
-
-    /// The factory the store runs for name; null when none.
-    ITavoCommandFactory *found(const wchar_t *name, bool global = true)
-    {
-        std::unique_ptr<TavoCmdLifecycleService> service(
-                global ? store->findCommandByGlobalName(name)
-                       : store->findCommandByLocalName(name));
-        auto *builtIn = dynamic_cast<TavoBuildInCmdLifecycleService *>(service.get());
-        return builtIn ? builtIn->factory() : nullptr;
     }
 
     static bool libraryMapped()
     {
-        void *handle = dlopen("libPvBiCmdsEx.so", RTLD_NOW | RTLD_NOLOAD);
-        if (handle)
-            dlclose(handle);
-        return handle != nullptr;
+        return PvCommandModuleFixture::libraryMapped("libPvBiCmdsEx.so");
     }
-
-    TavoCommandStoreImpl *store = nullptr;
-    TavoWin32DynModuleManager *manager = nullptr;
 };
 
 TEST_F(PvBiCmdsExModule, LoadedByNameAreaAndListAreInTheStoreUntilItUnloads)
@@ -173,51 +149,6 @@ TEST_F(PvBiCmdsExModule, AnAreaRegisteredBeforeKeepsItsFactoryThroughout)
     EXPECT_EQ(other.created, 0);
 }
 
-/// A store the module cannot look into: it takes what it is offered unless the name was taken,
-/// and writes down what it was asked.
-class ModuleTestRecordingStore : public ITavoCommandStore
-{
-public:
-    TavoCmd::CmdStoreResult registCommand(ITavoCommandFactory *factory,
-                                          TavoCmd::CmdRegConflictManner manner) override
-    {
-        registered.emplace_back(factory->globalName());
-        manners.push_back(manner);
-        return taken == factory->globalName() ? TavoCmd::kCmdNameTaken : TavoCmd::kCmdRegistered;
-    }
-
-    ITavoCommandFactory *unregistCommand(const wchar_t *globalName) override
-    {
-        unregistered.emplace_back(globalName);
-        return nullptr;
-    }
-
-    bool undefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool undefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByGlobalName(const wchar_t *) override { return false; }
-
-    bool redefineCommandByLocalName(const wchar_t *) override { return false; }
-
-    TavoCmd::CmdStoreResult registSysVarCommand(ITavoCommandFactory *) override
-    {
-        return TavoCmd::kCmdNameTaken;
-    }
-
-    ITavoCommandFactory *unregistSysVarCommand() override { return nullptr; }
-
-    TavoCmd::CmdStoreResult getCommandStatus(const wchar_t *, bool) override
-    {
-        return TavoCmd::kCmdUnknown;
-    }
-
-    std::wstring taken;
-    std::vector<std::wstring> registered;
-    std::vector<int> manners;
-    std::vector<std::wstring> unregistered;
-};
-
 TEST(PvBiCmdsExCommandApp, RegistersAreaThenListAndRemovesOnlyWhatTheStoreTook)
 {
     moduleTestPrepareRuntime();
@@ -232,11 +163,12 @@ TEST(PvBiCmdsExCommandApp, RegistersAreaThenListAndRemovesOnlyWhatTheStoreTook)
     EXPECT_EQ(app.listFactory()->flags(), 2u);
     EXPECT_NE(ktrxFindClass(kBaseExtension), nullptr);
 
-    ModuleTestRecordingStore store;
+    PvRecordingCommandStore store;
     store.taken = L"AREA";
     app.registCommand(&store);
     EXPECT_EQ(store.registered, (std::vector<std::wstring>{L"AREA", L"LIST"}));
-    EXPECT_EQ(store.manners, std::vector<int>(2, TavoCmd::kKeepRegistered));
+    EXPECT_EQ(store.manners,
+              std::vector<TavoCmd::CmdRegConflictManner>(2, TavoCmd::kKeepRegistered));
     app.unregistCommand(&store);
     EXPECT_EQ(store.unregistered, std::vector<std::wstring>{L"LIST"});
     app.unregistCommand(nullptr);
