@@ -4,40 +4,23 @@
 // drawing open and as it was. The child writes the command line's history and what went wrong
 // into a report, and keeps a picture of the command line in the test's work folder.
 
-#include "PvApplication.h"
-#include "PvShellRunSupport.h"
-#include "PvShownStepRunner.h"
+#include "PvCommandLineShownSupport.h"
 #include "PvSysvarValue.h"
-#include "PvXServer.h"
-#include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
-#include "TavoDocDataContext.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
-#include <QSet>
-#include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "CommandLineEditor.h"
-#include "CommandLineHistory.h"
 #include "CommandLineWidget.h"
 #include "DrawingDoc.h"
 #include "DrawingView.h"
-#include "DrawingWindow.h"
 #include "QPvMessageCenter.h"
-#include "Workbench.h"
 
 namespace {
 
@@ -49,20 +32,6 @@ QString g_areaListReport;
 QString g_areaListPicture;
 QString g_areaListAsked;
 
-/// The history lines of the active document's command line.
-QStringList areaListHistory()
-{
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
-    TavoCmdLineDataSrc *source = data ? data->cmdLineDataSrc() : nullptr;
-    QStringList lines;
-    for (int i = 0; source && i < source->NumberOfHistoryLines(false); ++i) {
-        TavoCmdLine *line = source->GetSingalLineAt(i, false);
-        lines << (line && line->GetText() ? QString::fromWCharArray(line->GetText()) : QString());
-    }
-    return lines;
-}
-
 /// The number of entities in the model space of db.
 int areaListEntityCount(KtDbDatabase *db)
 {
@@ -72,11 +41,11 @@ int areaListEntityCount(KtDbDatabase *db)
 }
 
 /// The watched run: the drawing as opened, then each command typed, waited for and compared.
-class AreaListWatcher : public PvShownStepRunner
+class AreaListWatcher : public PvCommandLineStepRunner
 {
 public:
     explicit AreaListWatcher(QObject *parent)
-        : PvShownStepRunner(parent, g_areaListReport, 90000, false)
+        : PvCommandLineStepRunner(parent, g_areaListReport, 90000, g_areaListPicture)
     {
         m_steps = {
                 [this] { return drawingShown(); },
@@ -86,7 +55,10 @@ public:
                 [this] { return type(QStringLiteral("LIST")); },
                 [this] { return backAtCommand(QStringLiteral("LIST")); },
                 [this] { return unchanged(QStringLiteral("LIST")); },
-                [this] { return reportHistory(); },
+                [this] {
+                    reportHistory(pvCommandLineHistory());
+                    return true;
+                },
                 [this] { return keepTheCommandLine(); },
         };
     }
@@ -94,13 +66,8 @@ public:
 private:
     bool drawingShown()
     {
-        PVUI::DrawingView *shown = view();
-        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
-        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
-        if (!doc || !doc->GetDatabase() || !handle || !handle->isExposed() || !editor())
-            return false;
-        // Give the painting a moment to settle before the hand comes in.
-        if (m_stepClock.elapsed() < 1000)
+        PVUI::DrawingDoc *doc = settledDrawing();
+        if (!doc)
             return false;
         m_doc = doc;
         m_db = doc->GetDatabase();
@@ -113,22 +80,12 @@ private:
         return true;
     }
 
-    /// Types text at the command line and presses Enter.
-    bool type(const QString &text)
-    {
-        PVUI::CommandLineEditor *line = editor();
-        line->setFocus();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        return true;
-    }
-
     /// Once the history holds the typed name, no command runs, and the command line is back at
     /// its idle prompt: the name button reads "Command:" and the edit line, which leaves that
     /// prompt out, is empty.
     bool backAtCommand(const QString &name)
     {
-        const QStringList lines = areaListHistory();
+        const QStringList lines = pvCommandLineHistory();
         const bool echoed = std::any_of(lines.begin(), lines.end(), [&name](const QString &line) {
             return line.trimmed().endsWith(name);
         });
@@ -178,48 +135,6 @@ private:
         return true;
     }
 
-    bool reportHistory()
-    {
-        for (const QString &line : areaListHistory())
-            m_faults << QStringLiteral("history ") + line;
-        return true;
-    }
-
-    /// The command line as the X server shows it: the edit line's bar and the history window
-    /// above it, one picture of the screen around both.
-    bool keepTheCommandLine()
-    {
-        if (m_stepClock.elapsed() < 500)
-            return false;
-        auto *bar = m_app->mainWindow()->findChild<PVUI::CommandLineWidget *>();
-        if (!bar) {
-            m_faults << QStringLiteral("no command line");
-            return true;
-        }
-        QRect area(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-        if (PVUI::CommandLineHistory *history = bar->history())
-            if (history->isVisible())
-                area = area.united(QRect(history->mapToGlobal(QPoint(0, 0)), history->size()));
-        QScreen *screen = m_app->mainWindow()->windowHandle()->screen();
-        const QImage picture =
-                screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-        QSet<QRgb> colours;
-        for (int y = 0; y < picture.height(); y += 2)
-            for (int x = 0; x < picture.width(); x += 2)
-                colours.insert(picture.pixel(x, y));
-        if (picture.isNull() || colours.size() < 2)
-            m_faults << QStringLiteral("the command line's picture is blank");
-        if (!picture.save(g_areaListPicture))
-            m_faults << QStringLiteral("the picture was not saved in ") + g_areaListPicture;
-        return true;
-    }
-
-    void beforeClose() override
-    {
-        if (PVUI::CommandLineEditor *line = editor())
-            QTest::keyClick(line, Qt::Key_Escape);
-    }
-
     PVUI::DrawingDoc *m_doc = nullptr;
     KtDbDatabase *m_db = nullptr;
     int m_entities = 0;
@@ -241,12 +156,12 @@ void watchAreaList()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchAreaList)
 
-class PvAreaListShownTest : public PvShellWindowRunTest
+class PvAreaListShownTest : public PvCommandLineShownTest
 {
 protected:
     void SetUp() override
     {
-        PvShellWindowRunTest::SetUp();
+        PvCommandLineShownTest::SetUp();
         g_areaListReport = data.path() + QStringLiteral("/report.txt");
         g_areaListAsked = data.path() + QStringLiteral("/asked-to-save");
     }
@@ -254,35 +169,21 @@ protected:
 
 TEST_F(PvAreaListShownTest, AreaAndListTypedAtTheCommandLineAreKnownAndLeaveTheDrawingAsItWas)
 {
-    const QString original =
-            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+    const QString original = sampleDrawing();
     if (!QFile::exists(original))
         GTEST_SKIP() << "corpus drawing missing";
-    // Kept after the run, in the test's work folder.
-    g_areaListPicture =
-            QDir::current().absoluteFilePath(QStringLiteral("area-list-command-line.png"));
-    (void)QFile::remove(g_areaListPicture);
-    // A copy of the test's own: a drawing open elsewhere would be offered read-only.
-    const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-    ASSERT_TRUE(QFile::copy(original, path));
+    g_areaListPicture = keptPicture(QStringLiteral("area-list-command-line.png"));
+    QString path;
+    ASSERT_TRUE(copyForTheRun(original, path));
     QFile before(original);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
 
-    char **argv = arguments({path.toUtf8()});
-    EXPECT_EXIT(
-            {
-                g_watchAreaList = true;
-                std::_Exit(PVUI::pvShellMain(argc, argv));
-            },
-            ::testing::ExitedWithCode(0), "");
+    runOn(path, [] { g_watchAreaList = true; });
 
     QStringList lines;
     ASSERT_TRUE(pvReadReport(g_areaListReport, lines));
-    QStringList history;
-    for (int i = lines.size() - 1; i >= 0; --i)
-        if (lines.at(i).startsWith(QLatin1String("history ")))
-            history.prepend(lines.takeAt(i).mid(8));
+    const QStringList history = takeHistory(lines);
     EXPECT_EQ(lines.join('\n').toStdString(), "");
 
     const std::string shown = history.join('\n').toStdString();

@@ -5,31 +5,15 @@
 // command line in the test's work folder.
 
 #include "KtEdFlatFunctions.h"
-#include "PvApplication.h"
-#include "PvShellRunSupport.h"
-#include "PvShownStepRunner.h"
+#include "PvCommandLineShownSupport.h"
 #include "PvSysvarValue.h"
-#include "PvXServer.h"
-#include "TavoCmdLineDataSrc.h"
-#include "TavoDocContext.h"
 #include "TavoDocData.h"
-#include "TavoDocDataContext.h"
 #include "TavoResBuf.h"
 #include "TavoRtCodes.h"
 #include "TavoViewport.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QImage>
-#include <QMainWindow>
-#include <QPixmap>
-#include <QScreen>
-#include <QSet>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QVector>
 #include <QWindow>
 
@@ -37,17 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
-#include "CommandLineEditor.h"
-#include "CommandLineHistory.h"
-#include "CommandLineWidget.h"
-#include "DrawingDoc.h"
 #include "DrawingView.h"
-#include "DrawingWindow.h"
-#include "QPvMessageCenter.h"
-#include "Workbench.h"
 
 namespace {
 
@@ -80,25 +56,12 @@ bool toPixel(KtGePoint3d point, QPoint &pixel)
     return true;
 }
 
-/// The history lines of the active document's command line.
-QStringList historyLines()
-{
-    TavoDocContext *context = GetTavoAppCtxActiveDocContext();
-    TavoDocDataContext *data = context ? context->tavoDocDataContext() : nullptr;
-    TavoCmdLineDataSrc *source = data ? data->cmdLineDataSrc() : nullptr;
-    QStringList lines;
-    for (int i = 0; source && i < source->NumberOfHistoryLines(false); ++i) {
-        TavoCmdLine *line = source->GetSingalLineAt(i, false);
-        lines << (line && line->GetText() ? QString::fromWCharArray(line->GetText()) : QString());
-    }
-    return lines;
-}
-
 /// The watched run: a list of steps, each called on every tick until it answers true.
-class DistWatcher : public PvShownStepRunner
+class DistWatcher : public PvCommandLineStepRunner
 {
 public:
-    explicit DistWatcher(QObject *parent) : PvShownStepRunner(parent, g_distReport, 90000, false)
+    explicit DistWatcher(QObject *parent)
+        : PvCommandLineStepRunner(parent, g_distReport, 90000, g_distPicture)
     {
         m_steps = {
                 [this] { return drawingShown(); },
@@ -130,13 +93,7 @@ public:
 private:
     bool drawingShown()
     {
-        PVUI::DrawingView *shown = view();
-        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
-        QWindow *handle = shown ? shown->window()->windowHandle() : nullptr;
-        if (!doc || !doc->GetDatabase() || !handle || !handle->isExposed() || !editor())
-            return false;
-        // Give the painting a moment to settle before the hand comes in.
-        if (m_stepClock.elapsed() < 1000)
+        if (!settledDrawing())
             return false;
         // Endpoint snap only, as the drawing would have it.
         resbuf osmode{};
@@ -154,20 +111,10 @@ private:
 
     bool typeDist() { return type(QStringLiteral("DIST")); }
 
-    /// Types text at the command line and presses Enter.
-    bool type(const QString &text)
-    {
-        PVUI::CommandLineEditor *line = editor();
-        line->setFocus();
-        QTest::keyClicks(line, text);
-        QTest::keyClick(line, Qt::Key_Return);
-        return true;
-    }
-
     /// Once the command line's history holds text.
     bool told(const QString &text)
     {
-        const QStringList lines = historyLines();
+        const QStringList lines = pvCommandLineHistory();
         if (std::any_of(lines.begin(), lines.end(),
                         [&text](const QString &line) { return line.contains(text); }))
             return true;
@@ -233,54 +180,18 @@ private:
 
     bool reported()
     {
-        const QStringList lines = historyLines();
+        const QStringList lines = pvCommandLineHistory();
         const bool done = std::any_of(lines.begin(), lines.end(), [](const QString &line) {
             return line.contains(QLatin1String("Delta Z"));
         });
         if (!done && m_stepClock.elapsed() < 10000)
             return false;
-        for (const QString &line : lines)
-            m_faults << QStringLiteral("history ") + line;
+        reportHistory(lines);
         TavoDocData *data = ktedDocDataByDocContext(GetTavoAppCtxActiveDocContext());
         if (data)
             m_faults << QStringLiteral("last distance %1")
                                 .arg(data->_currentLastX().pointInputValue, 0, 'g', 17);
         return true;
-    }
-
-    /// The command line as the X server shows it: the edit line's bar and the history window
-    /// above it, one picture of the screen around both.
-    bool keepTheCommandLine()
-    {
-        if (m_stepClock.elapsed() < 500)
-            return false;
-        auto *bar = m_app->mainWindow()->findChild<PVUI::CommandLineWidget *>();
-        if (!bar) {
-            m_faults << QStringLiteral("no command line");
-            return true;
-        }
-        QRect area(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-        if (PVUI::CommandLineHistory *history = bar->history())
-            if (history->isVisible())
-                area = area.united(QRect(history->mapToGlobal(QPoint(0, 0)), history->size()));
-        QScreen *screen = m_app->mainWindow()->windowHandle()->screen();
-        const QImage picture =
-                screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-        QSet<QRgb> colours;
-        for (int y = 0; y < picture.height(); y += 2)
-            for (int x = 0; x < picture.width(); x += 2)
-                colours.insert(picture.pixel(x, y));
-        if (picture.isNull() || colours.size() < 2)
-            m_faults << QStringLiteral("the command line's picture is blank");
-        if (!picture.save(g_distPicture))
-            m_faults << QStringLiteral("the picture was not saved in ") + g_distPicture;
-        return true;
-    }
-
-    void beforeClose() override
-    {
-        if (PVUI::CommandLineEditor *line = editor())
-            QTest::keyClick(line, Qt::Key_Escape);
     }
 
     QPoint m_at;
@@ -296,12 +207,12 @@ void watchDist()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchDist)
 
-class PvDistShownTest : public PvShellWindowRunTest
+class PvDistShownTest : public PvCommandLineShownTest
 {
 protected:
     void SetUp() override
     {
-        PvShellWindowRunTest::SetUp();
+        PvCommandLineShownTest::SetUp();
         g_distReport = data.path() + QStringLiteral("/report.txt");
     }
 
@@ -309,37 +220,25 @@ protected:
     /// history. The faults the child found fail the test; the last distance is kept.
     QStringList run(bool zoomBetween)
     {
-        const QString original =
-                QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+        const QString original = sampleDrawing();
         if (!QFile::exists(original)) {
             missing = true;
             return {};
         }
-        // Kept after the run, in the test's work folder.
-        g_distPicture = QDir::current().absoluteFilePath(
-                zoomBetween ? QStringLiteral("dist-zoom-command-line.png")
-                            : QStringLiteral("dist-command-line.png"));
-        (void)QFile::remove(g_distPicture);
-        // A copy of the test's own: a drawing open elsewhere would be offered read-only.
-        const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-        EXPECT_TRUE(QFile::copy(original, path));
-        char **argv = arguments({path.toUtf8()});
-        EXPECT_EXIT(
-                {
-                    g_watchDist = true;
-                    g_zoomBetween = zoomBetween;
-                    std::_Exit(PVUI::pvShellMain(argc, argv));
-                },
-                ::testing::ExitedWithCode(0), "");
+        g_distPicture = keptPicture(zoomBetween ? QStringLiteral("dist-zoom-command-line.png")
+                                                : QStringLiteral("dist-command-line.png"));
+        QString path;
+        EXPECT_TRUE(copyForTheRun(original, path));
+        runOn(path, [zoomBetween] {
+            g_watchDist = true;
+            g_zoomBetween = zoomBetween;
+        });
         QStringList lines;
         EXPECT_TRUE(pvReadReport(g_distReport, lines));
-        QStringList history;
-        for (int i = lines.size() - 1; i >= 0; --i) {
-            if (lines.at(i).startsWith(QLatin1String("history ")))
-                history.prepend(lines.takeAt(i).mid(8));
-            else if (lines.at(i).startsWith(QLatin1String("last distance ")))
+        const QStringList history = takeHistory(lines);
+        for (int i = lines.size() - 1; i >= 0; --i)
+            if (lines.at(i).startsWith(QLatin1String("last distance ")))
                 lastDistance = lines.takeAt(i).mid(14).toDouble();
-        }
         EXPECT_EQ(lines.join('\n').toStdString(), "");
         return history;
     }

@@ -106,55 +106,46 @@ PvBiCmdsExScriptedIO::~PvBiCmdsExScriptedIO()
         s_pvBiCmdsExCurrentIO = m_previous;
 }
 
+PvBiCmdsExScriptedIO::Answer &PvBiCmdsExScriptedIO::queue(Answer::Kind kind)
+{
+    m_script.emplace_back();
+    m_script.back().kind = kind;
+    return m_script.back();
+}
+
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::point(const KtGePoint3d &p)
 {
-    Answer answer;
-    answer.kind = Answer::kPoint;
-    answer.point = p;
-    m_script.push_back(answer);
+    queue(Answer::kPoint).point = p;
     return *this;
 }
 
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::text(const std::wstring &typed)
 {
-    Answer answer;
-    answer.kind = Answer::kText;
-    answer.text = typed;
-    m_script.push_back(answer);
+    queue(Answer::kText).text = typed;
     return *this;
 }
 
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::integer(int value)
 {
-    Answer answer;
-    answer.kind = Answer::kInteger;
-    answer.integer = value;
-    m_script.push_back(answer);
+    queue(Answer::kInteger).integer = value;
     return *this;
 }
 
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::real(double value)
 {
-    Answer answer;
-    answer.kind = Answer::kReal;
-    answer.real = value;
-    m_script.push_back(answer);
+    queue(Answer::kReal).real = value;
     return *this;
 }
 
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::enter()
 {
-    Answer answer;
-    answer.kind = Answer::kEnter;
-    m_script.push_back(answer);
+    (void)queue(Answer::kEnter);
     return *this;
 }
 
 PvBiCmdsExScriptedIO &PvBiCmdsExScriptedIO::esc()
 {
-    Answer answer;
-    answer.kind = Answer::kEsc;
-    m_script.push_back(answer);
+    (void)queue(Answer::kEsc);
     return *this;
 }
 
@@ -176,6 +167,12 @@ void PvBiCmdsExScriptedIO::beginRequest(const wchar_t *prompt)
     m_lastKeywords = m_keywords;
     m_keywords.clear();
     m_keywordAfterInput.clear();
+}
+
+bool PvBiCmdsExScriptedIO::ask(const wchar_t *prompt, Answer &answer)
+{
+    beginRequest(prompt);
+    return next(answer);
 }
 
 bool PvBiCmdsExScriptedIO::next(Answer &answer)
@@ -240,9 +237,8 @@ int PvBiCmdsExScriptedIO::initGet(int controls, const wchar_t *keywords)
 
 int PvBiCmdsExScriptedIO::getDistance(const KtGePoint3d *base, const wchar_t *prompt, double &value)
 {
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     return measureAnswer(answer, base, false, value);
 }
@@ -270,9 +266,8 @@ int PvBiCmdsExScriptedIO::getAngleNoFix(const KtGePoint3d *base, const wchar_t *
 {
     if (!base && !baseOptional)
         return RTERROR;
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     return measureAnswer(answer, base, true, value);
 }
@@ -280,18 +275,16 @@ int PvBiCmdsExScriptedIO::getAngleNoFix(const KtGePoint3d *base, const wchar_t *
 int PvBiCmdsExScriptedIO::getPoint(const KtGePoint3d *, const wchar_t *prompt, KtGePoint3d &point,
                                    bool)
 {
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     return pointAnswer(answer, point);
 }
 
 int PvBiCmdsExScriptedIO::getReal(const wchar_t *prompt, double &value)
 {
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     if (answer.kind == Answer::kPoint)
         return RTERROR;
@@ -300,9 +293,8 @@ int PvBiCmdsExScriptedIO::getReal(const wchar_t *prompt, double &value)
 
 int PvBiCmdsExScriptedIO::getInt(const wchar_t *prompt, int &value)
 {
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     if (answer.kind == Answer::kInteger) {
         value = answer.integer;
@@ -316,9 +308,8 @@ int PvBiCmdsExScriptedIO::getInt(const wchar_t *prompt, int &value)
 
 int PvBiCmdsExScriptedIO::getString(int, const wchar_t *prompt, OrelString &text)
 {
-    beginRequest(prompt);
     Answer answer;
-    if (!next(answer))
+    if (!ask(prompt, answer))
         return RTCAN;
     switch (answer.kind) {
     case Answer::kText:

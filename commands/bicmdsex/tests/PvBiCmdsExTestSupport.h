@@ -224,6 +224,10 @@ private:
     void beginRequest(const wchar_t *prompt);
     // Takes the next answer; false when the script has run out.
     bool next(Answer &answer);
+    // Starts the request of prompt and takes its answer; false when the script has run out.
+    bool ask(const wchar_t *prompt, Answer &answer);
+    // Adds an answer of kind to the end of the script, for the caller to fill in.
+    Answer &queue(Answer::Kind kind);
     // The status of a point request for answer (kText keeps the text for getKeyword).
     int pointAnswer(const Answer &answer, KtGePoint3d &point);
     // The status of a distance or angle request for answer; a point is measured from base.
