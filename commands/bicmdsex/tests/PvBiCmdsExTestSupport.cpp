@@ -30,20 +30,30 @@ constexpr int kPvBiCmdsExPrintRoom = 2048;
 
 constexpr double kPvBiCmdsExTwoPi = 6.283185307179586476925286766559;
 
+// Formats as the command line's printer does, cut to its room; false when formatting fails.
+bool pvBiCmdsExFormat(const wchar_t *format, va_list *args, std::wstring &text)
+{
+    wchar_t buffer[kPvBiCmdsExPrintRoom] = {};
+    wchar_t *cursor = buffer;
+    if (ktdbStringFormatVS(&cursor, kPvBiCmdsExPrintRoom, format, args) < 0)
+        return false;
+    buffer[kPvBiCmdsExPrintRoom - 1] = L'\0';
+    text = buffer;
+    return true;
+}
+
 int pvBiCmdsExScriptedPrintf(const wchar_t *format, ...)
 {
     if (!s_pvBiCmdsExCurrentIO || !format)
         return RTERROR;
-    wchar_t buffer[kPvBiCmdsExPrintRoom] = {};
-    wchar_t *cursor = buffer;
+    std::wstring text;
     va_list args;
     va_start(args, format);
-    const int n = ktdbStringFormatVS(&cursor, kPvBiCmdsExPrintRoom, format, &args);
+    const bool formatted = pvBiCmdsExFormat(format, &args, text);
     va_end(args);
-    if (n < 0)
+    if (!formatted)
         return RTERROR;
-    buffer[kPvBiCmdsExPrintRoom - 1] = L'\0';
-    s_pvBiCmdsExCurrentIO->appendPrinted(buffer);
+    s_pvBiCmdsExCurrentIO->appendPrinted(text);
     return RTNORM;
 }
 
@@ -526,16 +536,14 @@ int PvBiCmdsExScriptedIO::orelPrintFunc(va_list args, const wchar_t *format)
 {
     if (!format)
         return RTERROR;
-    wchar_t buffer[kPvBiCmdsExPrintRoom] = {};
-    wchar_t *cursor = buffer;
+    std::wstring text;
     va_list copy;
     va_copy(copy, args);
-    const int n = ktdbStringFormatVS(&cursor, kPvBiCmdsExPrintRoom, format, &copy);
+    const bool formatted = pvBiCmdsExFormat(format, &copy, text);
     va_end(copy);
-    if (n < 0)
+    if (!formatted)
         return RTERROR;
-    buffer[kPvBiCmdsExPrintRoom - 1] = L'\0';
-    appendPrinted(buffer);
+    appendPrinted(text);
     return RTNORM;
 }
 
