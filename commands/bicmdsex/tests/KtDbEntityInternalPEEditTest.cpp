@@ -295,3 +295,22 @@ TEST_F(KtDbEntityInternalPEEditTest, SplineIsShortenedByItsFirstPieceTakingItsPl
     EXPECT_NE(setLength(loose.get(), 5.0, KtGePoint3d(0, 0, 0)), Tavo::eOk);
     EXPECT_NEAR(pvMeasureLength(loose.get()).value, 15.0, 1e-6);
 }
+
+TEST_F(KtDbEntityInternalPEEditTest, ShortenedPolylineKeepsItsIdAndProperties)
+{
+    std::unique_ptr<KtDbPolyline> made = editPolyline({{0, 0}, {4, 0}, {4, 6}});
+    made->setElevation(2.0);
+    KtDbPolyline *polyline = made.release();
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+    EXPECT_EQ(setLength(polyline, 6.0, KtGePoint3d(4, 5, 2)), Tavo::eOk);
+    EXPECT_EQ(polyline->objectId(), id);
+    EXPECT_EQ(polyline->close(), Tavo::eOk);
+
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(object, polyline);
+    expectVertices(*polyline, {{0, 0}, {4, 0}, {4, 2}});
+    EXPECT_EQ(polyline->elevation(), 2.0);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
