@@ -79,6 +79,21 @@ TEST(CommandGUITools, TheWorldIsTheUcsOfAMissingOrFailingService)
     EXPECT_EQ(origin, KtGePoint3d::kOrigin);
     EXPECT_EQ(xAxis, KtGeVector3d::kXAxis);
     EXPECT_EQ(yAxis, KtGeVector3d::kYAxis);
+
+    // Without an application there are no process-wide variables: the UCS is the world's,
+    // and the unchecked reads leave zero axes without harm.
+    ASSERT_EQ(bicmdsexSysvars(nullptr), nullptr);
+    EXPECT_EQ(CommandGUITools::getCurrentUcs(origin, xAxis, yAxis, nullptr, nullptr), RTERROR);
+    EXPECT_EQ(xAxis, KtGeVector3d::kXAxis);
+    KtGeVector3d normal(1.0, 1.0, 1.0);
+    EXPECT_EQ(CommandGUITools::calculateNormal(normal), RTERROR);
+    EXPECT_EQ(normal, KtGeVector3d(0.0, 0.0, 0.0));
+    KtGePoint3d out;
+    (void)CommandGUITools::ValidatePointToBelongUcs(KtGePoint3d(1.0, 2.0, 3.0), out);
+    (void)CommandGUITools::uscElevationToWcs(2.0);
+    EXPECT_EQ(CommandGUITools::registerPoint(KtGePoint3d(1.0, 2.0, 3.0)), RTERROR);
+    EXPECT_EQ(CommandGUITools::mapRTKWORDtoDragStatus(OrelString(L"Yes No"), OrelString(L"No")),
+              UdEdJig::kDragOtherInput);
 }
 
 // A variable service whose UCS is a given one; the X axis read may fail.
