@@ -178,6 +178,9 @@ Tavo::ErrorStatus KtDbLineInternalPE::setEntityLength(KtDbEntity *entity, double
     KtDbLine *line = KtDbLine::cast(entity);
     if (!line)
         return Tavo::eNotApplicable;
+    // A length that is no number would write an endpoint that is none.
+    if (!std::isfinite(length))
+        return Tavo::eInvalidInput;
     KtGePoint3d start;
     KtGePoint3d end;
     (void)line->getStartPoint(start);
@@ -275,7 +278,7 @@ Tavo::ErrorStatus KtDbPolylineInternalPE::setEntityLength(KtDbEntity *entity, do
                                                           const KtGePoint3d &pick)
 {
     KtDbPolyline *polyline = KtDbPolyline::cast(entity);
-    if (!polyline || !(length > 0.0) || polyline->isClosed())
+    if (!polyline || !std::isfinite(length) || !(length > 0.0) || polyline->isClosed())
         return Tavo::eInvalidInput;
 
     double endParam = 0.0;

@@ -131,6 +131,12 @@ TEST_F(KtDbEntityInternalPEEditTest, LineMovesTheEndNearerThePickAndTheStartOnAT
     EXPECT_EQ(setLength(&line, -2.0, KtGePoint3d(9, 0, 0)), Tavo::eOk);
     EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(-2, 0, 0)));
 
+    // A length that is no number leaves the line as it was.
+    for (const double length : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(setLength(&line, length, KtGePoint3d(9, 0, 0)), Tavo::eInvalidInput) << length;
+        EXPECT_TRUE(line.endPoint().isEqualTo(KtGePoint3d(-2, 0, 0)));
+    }
+
     KtDbLine point(KtGePoint3d(3, 3, 0), KtGePoint3d(3, 3, 0));
     EXPECT_EQ(setLength(&point, 4.0, KtGePoint3d(9, 0, 0)), Tavo::eNotApplicable);
     EXPECT_TRUE(point.endPoint().isEqualTo(KtGePoint3d(3, 3, 0)));
@@ -204,7 +210,7 @@ TEST_F(KtDbEntityInternalPEEditTest, OpenPolylineGrowsAndShrinksAtTheEndOfThePic
     }
 
     // Its own length (the cut falls on an end), no length, and a closed polyline are refused.
-    for (const double length : {10.0, 0.0, -3.0}) {
+    for (const double length : {10.0, 0.0, -3.0, HUGE_VAL, std::nan("")}) {
         std::unique_ptr<KtDbPolyline> polyline = editPolyline(corner);
         EXPECT_EQ(setLength(polyline.get(), length, KtGePoint3d(4, 5, 0)), Tavo::eInvalidInput)
                 << length;
