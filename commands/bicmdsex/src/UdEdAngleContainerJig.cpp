@@ -16,7 +16,7 @@ constexpr int kAngleJigBandColor = 255;
 
 UdEdAngleContainerJig::UdEdAngleContainerJig()
 {
-    setDefaultRejectPrompt(kAngleJigRejectId);
+    setDefaultRejectPrompt(promptText(kAngleJigRejectId, L"Please enter a valid angle."));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
     enableLineRubberBand(nullptr, kAngleJigBandColor);
 }

@@ -16,7 +16,7 @@ constexpr int kDistanceJigBandColor = 255;
 
 UdEdDistanceContainerJig::UdEdDistanceContainerJig()
 {
-    setDefaultRejectPrompt(kDistanceJigRejectId);
+    setDefaultRejectPrompt(promptText(kDistanceJigRejectId, L"A valid distance is needed.  Please try again:"));
     enableLineRubberBand(nullptr, kDistanceJigBandColor);
 }
 

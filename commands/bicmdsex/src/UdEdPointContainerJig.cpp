@@ -21,7 +21,7 @@ constexpr int kPointJigBandOffColor = 255;
 
 UdEdPointContainerJig::UdEdPointContainerJig() : m_jigEntities(0, 8)
 {
-    setDefaultRejectPrompt(kPointJigRejectId);
+    setDefaultRejectPrompt(promptText(kPointJigRejectId, L"A point is needed. Please try again:"));
     disableRubberBand();
 }
 
