@@ -25,6 +25,8 @@ UdEdAngleContainerJig::~UdEdAngleContainerJig() = default;
 
 int UdEdAngleContainerJig::acquire()
 {
+    // The engine asks through the services of the state's command context.
+    setServicesContext(getCommandContext());
     if (isFixedAngleQuestion())
         m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d from;

@@ -44,6 +44,8 @@ bool UdEdPointContainerJig::isMulJig() const
 
 int UdEdPointContainerJig::acquire()
 {
+    // The engine asks through the services of the state's command context.
+    setServicesContext(getCommandContext());
     m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d point;
     DragStatus status = kDragFailed;
