@@ -207,12 +207,14 @@ TEST(UdEdPointContainerJig, RectangleDragKeepsOrthoModeAndListsItsLines)
     EXPECT_EQ(lines[1], jig.rubberBand().getRubberBandLevelLineB());
     EXPECT_EQ(lines[2], jig.rubberBand().getRubberBandVerticalLineA());
     EXPECT_EQ(lines[3], jig.rubberBand().getRubberBandVerticalLineB());
-    // A second drag lists the same four lines.
-    ASSERT_EQ(jig.getReadyForDragingHandler(), RTNORMAL);
-    EXPECT_EQ(jig.jigEntities().length(), 4);
     int result = RTNORMAL;
     jig.doneHandler(result);
     EXPECT_EQ(result, RTNORMAL);
+    EXPECT_EQ(context.sysvars.intOf(L"ORTHOMODE"), 1);
+    // A second drag lists the same four lines.
+    ASSERT_EQ(jig.getReadyForDragingHandler(), RTNORMAL);
+    EXPECT_EQ(jig.jigEntities().length(), 4);
+    jig.doneHandler(result);
     EXPECT_EQ(context.sysvars.intOf(L"ORTHOMODE"), 1);
 
     // Outside rectangle mode the drag handlers refuse.
