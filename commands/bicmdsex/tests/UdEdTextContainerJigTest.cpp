@@ -22,6 +22,15 @@ int textJigAsk(UdEdExtendedJig &jig, PvBiCmdsExTestContext &context)
     return jig.acquire();
 }
 
+/// A context whose input comes from a script and which shows no dialogs.
+class TextJigScriptContext : public PvBiCmdsExTestContext
+{
+public:
+    bool scriptWorking() override { return true; }
+
+    bool useDialog() override { return false; }
+};
+
 std::wstring textJigHeld(const ContainerBase<OrelString> &jig)
 {
     return jig.get().WChar_str();
@@ -130,13 +139,19 @@ TEST(UdEdFileNameContainerJig, NoDialogAnswersErrorAndStoresAnEmptyName)
     EXPECT_EQ(textJigHeld(jig), L"");
     EXPECT_TRUE(jig.isOpenDialog());
 
+    // A script gets no dialog either.
+    TextJigScriptContext script;
+    script.sysvars.defineInt(L"FILEDIA", 1);
+    UdEdFileNameOpenContainerJig scripted;
+    EXPECT_EQ(textJigAsk(scripted, script), RTFAILED);
+    EXPECT_EQ(script.io.prompts().size(), 0u);
+
     // With the dialog allowed its answer comes through (the scripted one cancels).
     PvBiCmdsExTestContext dialog;
     dialog.sysvars.defineInt(L"FILEDIA", 1);
     UdEdFileNameSaveContainerJig save;
     EXPECT_FALSE(save.isOpenDialog());
-    const int answer = textJigAsk(save, dialog);
-    EXPECT_TRUE(answer == RTCANCEL || answer == RTFAILED) << answer;
+    EXPECT_EQ(textJigAsk(save, dialog), RTCANCEL);
     EXPECT_EQ(textJigHeld(save), L"");
 }
 
