@@ -46,7 +46,8 @@ const wchar_t *colorJigPrompt(const OrelString &prompt)
 
 UdEdColorContainerJig::UdEdColorContainerJig()
 {
-    setDefaultRejectPrompt(promptText(kColorJigRejectId, L"Invalid color. Type three comma separated values from 0 to 255."));
+    setDefaultRejectPrompt(promptText(
+            kColorJigRejectId, L"Invalid color. Type three comma separated values from 0 to 255."));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
 }
 

@@ -16,7 +16,8 @@ constexpr int kDistanceJigBandColor = 255;
 
 UdEdDistanceContainerJig::UdEdDistanceContainerJig()
 {
-    setDefaultRejectPrompt(promptText(kDistanceJigRejectId, L"A valid distance is needed.  Please try again:"));
+    setDefaultRejectPrompt(
+            promptText(kDistanceJigRejectId, L"A valid distance is needed.  Please try again:"));
     enableLineRubberBand(nullptr, kDistanceJigBandColor);
 }
 
