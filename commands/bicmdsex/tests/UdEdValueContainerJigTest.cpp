@@ -223,3 +223,20 @@ TEST(UdEdPointContainerJig, RectangleDragKeepsOrthoModeAndListsItsLines)
     EXPECT_EQ(jig.samplerHandler(), UdEdJig::kDragFailed);
     EXPECT_FALSE(jig.isMulJig());
 }
+
+TEST(UdEdPointContainerJig, LineBandNeedsABaseContainer)
+{
+    PvBiCmdsExTestContext context;
+    context.io.point(KtGePoint3d(5, 5, 0));
+    ContainerBase<KtGePoint3d> base;
+    base.set(KtGePoint3d(1, 1, 0));
+    UdEdPointContainerJig jig;
+    jig.enableLineRubberBand(nullptr, 2);
+    EXPECT_EQ(jig.rubberBand().getRubberBandMode(), RubberBandInterface::kRubberBandOff);
+    jig.enableLineRubberBand(&base, 2);
+    EXPECT_EQ(jig.rubberBand().getRubberBandMode(), RubberBandInterface::kRubberBandLine);
+    EXPECT_EQ(jig.rubberBand().getBasePointContainer(), &base);
+    EXPECT_EQ(jig.rubberBand().getRubberBandColor(), 2);
+    EXPECT_EQ(valueJigAsk(jig, context), RTNORMAL);
+    EXPECT_TRUE(jig.get().isEqualTo(KtGePoint3d(5, 5, 0)));
+}
