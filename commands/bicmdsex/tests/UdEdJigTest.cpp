@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "UdEdJigImpl.h"
 
@@ -90,6 +91,18 @@ public:
 
 private:
     bool *m_deleted;
+};
+
+/// A scripted line that reports a chosen coordinate display mode and records what is set.
+class DisplayRecordingIO : public PvBiCmdsExScriptedIO
+{
+public:
+    int getCoordsDisplayMode(KtGePoint3d *) override { return mode; }
+
+    void setCoordsDisplayMode(int value, const KtGePoint3d *) override { set.push_back(value); }
+
+    int mode = kCoordsDefault;
+    std::vector<int> set;
 };
 
 class UdEdJigTest : public PvEntityHostedTest
@@ -339,6 +352,60 @@ TEST_F(UdEdJigTest, PointsTakeTheBasePointElevationAndATypedValueRestoresIt)
     context.io.point({6, 6, 1});
     EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
     EXPECT_DOUBLE_EQ(jig.point.z, 1.0);
+}
+
+TEST_F(UdEdJigTest, TheCoordinateDisplayIsSetOnlyWithoutAnotherOverrideAndGivenBack)
+{
+    DisplayRecordingIO io;
+    PvBiCmdsExTestInterfaces registry(&io, &context.sysvars);
+
+    struct : PvBiCmdsExTestContext
+    {
+        IOrelInterfaces *getIOrelInterfaces() override { return registry; }
+
+        IOrelInterfaces *registry = nullptr;
+    } recording;
+
+    recording.registry = &registry;
+    recording.setDatabase(db.get());
+    jig.setServicesContext(&recording);
+    jig.ask = ScriptedJig::kDistance;
+    jig.hasBase = true;
+
+    io.point({3, 4, 0});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_DOUBLE_EQ(jig.value, 5.0);
+    // The distance display while sampling, then the display saved at the start.
+    EXPECT_EQ(io.set,
+              (std::vector<int>{IOrelIOManager::kCoordsDistance, IOrelIOManager::kCoordsDefault}));
+
+    io.set.clear();
+    io.mode = IOrelIOManager::kCoordsAngle;
+    io.point({6, 8, 0});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_TRUE(io.set.empty());
+    jig.setServicesContext(&context);
+}
+
+TEST_F(UdEdJigTest, AMoveConstraintProjectsTheSampleAndTypedNumbersRead)
+{
+    jig.impl()->setMoveConstraint(UdEdJigImpl::kWorldXYPlane);
+    context.io.point({1, 2, 3});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_TRUE(jig.point.isEqualTo(KtGePoint3d(1, 2, 0)));
+    EXPECT_TRUE(jig.isPlanarPoint());
+    // No ortho correction: LASTPOINT is never written by a drag.
+    for (const auto &write : context.sysvars.writes())
+        EXPECT_NE(write.name, L"LASTPOINT");
+
+    double value = 0.0;
+    EXPECT_TRUE(jig.isRealNumber(L"2.5", value));
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    EXPECT_FALSE(jig.isRealNumber(L"abc", value));
+    jig.ask = ScriptedJig::kDistance;
+    context.io.text(L"2.5");
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_DOUBLE_EQ(jig.value, 2.5);
 }
 
 TEST_F(UdEdJigTest, TheApplicationDragObjectDragsWithoutTheEngine)
