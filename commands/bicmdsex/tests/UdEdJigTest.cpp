@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "UdEdJigImpl.h"
@@ -103,6 +104,50 @@ public:
 
     int mode = kCoordsDefault;
     std::vector<int> set;
+};
+
+/// Variables with a UCS and a LASTPOINT, which the test variables cannot hold.
+class UcsSysvars : public PvBiCmdsExTestSysvars
+{
+public:
+    int getVar(const wchar_t *name, KtGePoint3d &value, const KtDbDatabase *database) override
+    {
+        if (std::wstring(name) == L"UCSORG")
+            value = origin;
+        else if (std::wstring(name) == L"LASTPOINT")
+            value = lastPoint;
+        else
+            return PvBiCmdsExTestSysvars::getVar(name, value, database);
+        return RTNORM;
+    }
+
+    int getVar(const wchar_t *name, KtGeVector3d &value, const KtDbDatabase *database) override
+    {
+        if (std::wstring(name) == L"UCSXDIR")
+            value = xAxis;
+        else if (std::wstring(name) == L"UCSYDIR")
+            value = yAxis;
+        else
+            return PvBiCmdsExTestSysvars::getVar(name, value, database);
+        return RTNORM;
+    }
+
+    KtGePoint3d origin;
+    KtGeVector3d xAxis = KtGeVector3d::kXAxis;
+    KtGeVector3d yAxis = KtGeVector3d::kYAxis;
+    KtGePoint3d lastPoint;
+};
+
+/// A context on its own input service and variables.
+class OwnServicesContext : public PvBiCmdsExTestContext
+{
+public:
+    OwnServicesContext(IOrelIOManager *io, IOrelSysvarManager *sysvars) : m_registry(io, sysvars) {}
+
+    IOrelInterfaces *getIOrelInterfaces() override { return &m_registry; }
+
+private:
+    PvBiCmdsExTestInterfaces m_registry;
 };
 
 class UdEdJigTest : public PvEntityHostedTest
@@ -406,6 +451,40 @@ TEST_F(UdEdJigTest, AMoveConstraintProjectsTheSampleAndTypedNumbersRead)
     context.io.text(L"2.5");
     EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
     EXPECT_DOUBLE_EQ(jig.value, 2.5);
+}
+
+TEST_F(UdEdJigTest, PointsGoBetweenTheUcsAndWorldCoordinates)
+{
+    // The UCS: origin (10, 0, 0), its X along world Y, its Y along world -X.
+    UcsSysvars sysvars;
+    sysvars.origin = KtGePoint3d(10, 0, 0);
+    sysvars.xAxis = KtGeVector3d::kYAxis;
+    sysvars.yAxis = -KtGeVector3d::kXAxis;
+    sysvars.lastPoint = KtGePoint3d(0, 0, 0);
+    OwnServicesContext ucs(&context.io, &sysvars);
+    ucs.setDatabase(db.get());
+    jig.setServicesContext(&ucs);
+    ASSERT_NE(jig.impl()->ucsToWcs(), nullptr);
+
+    // The input service answers in the UCS; the jig hands out world points.
+    context.io.point({1, 2, 0}).point({1, 0, 0});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_TRUE(jig.point.isEqualTo(KtGePoint3d(8, 1, 0)));
+    KtGePoint3d point;
+    EXPECT_EQ(jig.acquirePoint(point), UdEdJig::kDragAccepted);
+    EXPECT_TRUE(point.isEqualTo(KtGePoint3d(10, 1, 0)));
+
+    // Without a base point the distance runs from LASTPOINT (UCS) and the angle is the UCS's.
+    jig.ask = ScriptedJig::kDistance;
+    context.io.point({3, 4, 0});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_DOUBLE_EQ(jig.value, 5.0);
+    jig.ask = ScriptedJig::kAngle;
+    context.io.point({0, 2, 0});
+    EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
+    EXPECT_NEAR(jig.value, kJigTestPi / 2, 1e-12);
+    jig.setServicesContext(&context);
+    EXPECT_EQ(jig.impl()->ucsToWcs(), nullptr);
 }
 
 TEST_F(UdEdJigTest, TheApplicationDragObjectDragsWithoutTheEngine)
