@@ -23,7 +23,7 @@ namespace {
 constexpr double kJigTestPi = 3.14159265358979323846;
 
 /// A jig whose sampler asks for what the test chooses and counts the calls.
-class ScriptedJig : public UdEdJig
+class JigEngineTestJig : public UdEdJig
 {
 public:
     enum Ask { kPoint, kDistance, kAngle, kString };
@@ -74,28 +74,28 @@ public:
 };
 
 /// A jig that drags through the application's drag object.
-class AppDragJig : public ScriptedJig
+class JigEngineAppDragJig : public JigEngineTestJig
 {
 public:
     bool isReadyKtEdJig() const override { return true; }
 };
 
 /// A line that tells when it is deleted.
-class WatchedLine : public KtDbLine
+class JigEngineWatchedLine : public KtDbLine
 {
 public:
-    explicit WatchedLine(bool *deleted)
+    explicit JigEngineWatchedLine(bool *deleted)
         : KtDbLine(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)), m_deleted(deleted)
     {}
 
-    ~WatchedLine() override { *m_deleted = true; }
+    ~JigEngineWatchedLine() override { *m_deleted = true; }
 
 private:
     bool *m_deleted;
 };
 
 /// A scripted line that reports a chosen coordinate display mode and records what is set.
-class DisplayRecordingIO : public PvBiCmdsExScriptedIO
+class JigEngineDisplayIO : public PvBiCmdsExScriptedIO
 {
 public:
     int getCoordsDisplayMode(KtGePoint3d *) override { return mode; }
@@ -107,7 +107,7 @@ public:
 };
 
 /// Variables with a UCS and a LASTPOINT, which the test variables cannot hold.
-class UcsSysvars : public PvBiCmdsExTestSysvars
+class JigEngineUcsSysvars : public PvBiCmdsExTestSysvars
 {
 public:
     int getVar(const wchar_t *name, KtGePoint3d &value, const KtDbDatabase *database) override
@@ -139,10 +139,10 @@ public:
 };
 
 /// A context on its own input service and variables.
-class OwnServicesContext : public PvBiCmdsExTestContext
+class JigEngineContext : public PvBiCmdsExTestContext
 {
 public:
-    OwnServicesContext(IOrelIOManager *io, IOrelSysvarManager *sysvars) : m_registry(io, sysvars) {}
+    JigEngineContext(IOrelIOManager *io, IOrelSysvarManager *sysvars) : m_registry(io, sysvars) {}
 
     IOrelInterfaces *getIOrelInterfaces() override { return &m_registry; }
 
@@ -168,7 +168,7 @@ protected:
     }
 
     PvBiCmdsExTestContext context;
-    ScriptedJig jig;
+    JigEngineTestJig jig;
 };
 
 } // namespace
@@ -209,20 +209,20 @@ TEST_F(UdEdJigTest, TheSamplerAnswersFromTheTypedTextOfThePass)
     const struct
     {
         const wchar_t *typed;
-        ScriptedJig::Ask ask;
+        JigEngineTestJig::Ask ask;
         int status;
     } cases[] = {
             // A keyword: the sampler's answer, the keyword's 1-based place.
-            {L"U", ScriptedJig::kPoint, 2},
-            {L"close", ScriptedJig::kDistance, 1},
-            {L"Undo", ScriptedJig::kAngle, 2},
+            {L"U", JigEngineTestJig::kPoint, 2},
+            {L"close", JigEngineTestJig::kDistance, 1},
+            {L"Undo", JigEngineTestJig::kAngle, 2},
             // Other text: no point without a comma, no distance that does not read.
-            {L"abc", ScriptedJig::kPoint, UdEdJig::kDragRejected},
-            {L"abc", ScriptedJig::kDistance, UdEdJig::kDragRejected},
-            {L"abc", ScriptedJig::kString, UdEdJig::kDragAccepted},
-            {L"3,4", ScriptedJig::kPoint, UdEdJig::kDragAccepted},
+            {L"abc", JigEngineTestJig::kPoint, UdEdJig::kDragRejected},
+            {L"abc", JigEngineTestJig::kDistance, UdEdJig::kDragRejected},
+            {L"abc", JigEngineTestJig::kString, UdEdJig::kDragAccepted},
+            {L"3,4", JigEngineTestJig::kPoint, UdEdJig::kDragAccepted},
             // A direct distance is no point to the engine; the extended jig takes it up.
-            {L"@5", ScriptedJig::kPoint, UdEdJig::kDragRejected},
+            {L"@5", JigEngineTestJig::kPoint, UdEdJig::kDragRejected},
     };
 
     for (const auto &row : cases) {
@@ -324,7 +324,7 @@ TEST_F(UdEdJigTest, OutsideADragTheServiceIsAskedAndANullBaseIsNone)
 
 TEST_F(UdEdJigTest, AnglesInsideADragRunCounterclockwiseFromTheXAxis)
 {
-    jig.ask = ScriptedJig::kAngle;
+    jig.ask = JigEngineTestJig::kAngle;
     jig.hasBase = true;
     jig.basePoint = KtGePoint3d(2, 2, 0);
 
@@ -349,7 +349,7 @@ TEST_F(UdEdJigTest, AnglesInsideADragRunCounterclockwiseFromTheXAxis)
     }
 
     // Distance without a base point: from LASTPOINT, which must be readable.
-    jig.ask = ScriptedJig::kDistance;
+    jig.ask = JigEngineTestJig::kDistance;
     jig.hasBase = false;
     context.io.point({9, 9, 0});
     EXPECT_EQ(jig.drag(), UdEdJig::kDragFailed);
@@ -401,7 +401,7 @@ TEST_F(UdEdJigTest, PointsTakeTheBasePointElevationAndATypedValueRestoresIt)
 
 TEST_F(UdEdJigTest, TheCoordinateDisplayIsSetOnlyWithoutAnotherOverrideAndGivenBack)
 {
-    DisplayRecordingIO io;
+    JigEngineDisplayIO io;
     PvBiCmdsExTestInterfaces registry(&io, &context.sysvars);
 
     struct : PvBiCmdsExTestContext
@@ -414,7 +414,7 @@ TEST_F(UdEdJigTest, TheCoordinateDisplayIsSetOnlyWithoutAnotherOverrideAndGivenB
     recording.registry = &registry;
     recording.setDatabase(db.get());
     jig.setServicesContext(&recording);
-    jig.ask = ScriptedJig::kDistance;
+    jig.ask = JigEngineTestJig::kDistance;
     jig.hasBase = true;
 
     io.point({3, 4, 0});
@@ -447,7 +447,7 @@ TEST_F(UdEdJigTest, AMoveConstraintProjectsTheSampleAndTypedNumbersRead)
     EXPECT_TRUE(jig.isRealNumber(L"2.5", value));
     EXPECT_DOUBLE_EQ(value, 2.5);
     EXPECT_FALSE(jig.isRealNumber(L"abc", value));
-    jig.ask = ScriptedJig::kDistance;
+    jig.ask = JigEngineTestJig::kDistance;
     context.io.text(L"2.5");
     EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
     EXPECT_DOUBLE_EQ(jig.value, 2.5);
@@ -456,12 +456,12 @@ TEST_F(UdEdJigTest, AMoveConstraintProjectsTheSampleAndTypedNumbersRead)
 TEST_F(UdEdJigTest, PointsGoBetweenTheUcsAndWorldCoordinates)
 {
     // The UCS: origin (10, 0, 0), its X along world Y, its Y along world -X.
-    UcsSysvars sysvars;
+    JigEngineUcsSysvars sysvars;
     sysvars.origin = KtGePoint3d(10, 0, 0);
     sysvars.xAxis = KtGeVector3d::kYAxis;
     sysvars.yAxis = -KtGeVector3d::kXAxis;
     sysvars.lastPoint = KtGePoint3d(0, 0, 0);
-    OwnServicesContext ucs(&context.io, &sysvars);
+    JigEngineContext ucs(&context.io, &sysvars);
     ucs.setDatabase(db.get());
     jig.setServicesContext(&ucs);
     ASSERT_NE(jig.impl()->ucsToWcs(), nullptr);
@@ -475,11 +475,11 @@ TEST_F(UdEdJigTest, PointsGoBetweenTheUcsAndWorldCoordinates)
     EXPECT_TRUE(point.isEqualTo(KtGePoint3d(10, 1, 0)));
 
     // Without a base point the distance runs from LASTPOINT (UCS) and the angle is the UCS's.
-    jig.ask = ScriptedJig::kDistance;
+    jig.ask = JigEngineTestJig::kDistance;
     context.io.point({3, 4, 0});
     EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
     EXPECT_DOUBLE_EQ(jig.value, 5.0);
-    jig.ask = ScriptedJig::kAngle;
+    jig.ask = JigEngineTestJig::kAngle;
     context.io.point({0, 2, 0});
     EXPECT_EQ(jig.drag(), UdEdJig::kDragAccepted);
     EXPECT_NEAR(jig.value, kJigTestPi / 2, 1e-12);
@@ -489,7 +489,7 @@ TEST_F(UdEdJigTest, PointsGoBetweenTheUcsAndWorldCoordinates)
 
 TEST_F(UdEdJigTest, TheApplicationDragObjectDragsWithoutTheEngine)
 {
-    AppDragJig appJig;
+    JigEngineAppDragJig appJig;
     appJig.setServicesContext(&context);
     appJig.setDispPrompt(L"\nPoint: ");
     context.io.point({1, 1, 0});
@@ -524,7 +524,7 @@ TEST_F(UdEdJigTest, AppendLeavesNothingOpenOrUnowned)
     // Not added for want of a drawing: deleted, not left behind.
     m_host.setWorkingDatabase(nullptr);
     bool deleted = false;
-    jig.dragged = new WatchedLine(&deleted);
+    jig.dragged = new JigEngineWatchedLine(&deleted);
     EXPECT_EQ(jig.append(), Tavo::eNoDatabase);
     EXPECT_TRUE(deleted);
     jig.dragged = nullptr;
