@@ -1,29 +1,28 @@
-#include "AreaStates.h"
-
+#include "ITavoBuildInCommandContext.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbCurve.h"
 #include "KtDbEntity.h"
+#include "KtDbEntityInternalPE.h"
 #include "KtDbFunctions.h"
 #include "KtDbLine.h"
 #include "KtGeInterval.h"
 #include "KtGePlane.h"
 #include "KtGePolyline3d.h"
 #include "KtGeVector3d.h"
+#include "PvBiCmdsExServices.h"
 #include "TavoDocData.h"
 #include "TavoFlatUtil.h"
 #include "TavoRtCodes.h"
-#include "UdEdSelectionSet.h"
 
 #include <initializer_list>
 
+#include "AreaStates.h"
 #include "IOrelServicesManager.h"
 #include "IOrelSysvarManager.h"
-#include "ITavoBuildInCommandContext.h"
-#include "KtDbEntityInternalPE.h"
 #include "OrelInterfaceGetters.h"
 #include "OrelString.h"
-#include "PvBiCmdsExServices.h"
+#include "UdEdSelectionSet.h"
 
 namespace {
 
@@ -86,8 +85,7 @@ OrelString areaFill(const OrelString &format, std::initializer_list<const OrelSt
     return OrelString(out.c_str());
 }
 
-void areaPrintMessage(ITavoBuildInCommandContext *context, unsigned int id,
-                      const wchar_t *builtIn,
+void areaPrintMessage(ITavoBuildInCommandContext *context, unsigned int id, const wchar_t *builtIn,
                       std::initializer_list<const OrelString *> args = {})
 {
     (void)bicmdsexPrint(context, areaFill(bicmdsexText(id, builtIn), args));
@@ -277,6 +275,7 @@ int CalculateEntityAreaState::refuseEntity(ITavoBuildInCommandContext *context)
     const bool echoRead = sysvars && sysvars->getVar(L"CMDECHO", echo, database) == RTNORM;
     if (echoRead)
         (void)sysvars->setVar(OrelString(L"CMDECHO"), 1, database, false);
+
     struct EchoBack
     {
         IOrelSysvarManager *sysvars;
