@@ -95,6 +95,15 @@ protected:
         context.sysvars.defineInt(L"LUPREC", precision);
     }
 
+    /// Works on drawing from now on (the default drawing goes), with LUNITS 2 and LUPREC 4.
+    void useDrawing(std::unique_ptr<KtDbDatabase> drawing)
+    {
+        m_host.setWorkingDatabase(drawing.get());
+        context.setDatabase(drawing.get());
+        db = std::move(drawing);
+        setUnits(2, 4);
+    }
+
     /// Adds entity to the drawing and closes it; its id.
     KtDbObjectId add(KtDbEntity *entity)
     {
