@@ -51,7 +51,7 @@ public:
 
 private:
     ContainerBase<KtGePoint3d> m_basePoint;
-    mutable CRITICAL_SECTION *m_lock = nullptr;
+    CRITICAL_SECTION *m_lock = nullptr;
     bool m_threadSafe;
     IOrelDragger *m_dragger = nullptr;
 };
