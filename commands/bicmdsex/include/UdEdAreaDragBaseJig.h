@@ -26,7 +26,8 @@ public:
     static constexpr std::uint32_t kPreviewOpacity = 27;
 
     UdEdAreaDragBaseJig();
-    /// Deletes the preview polyline.
+    /// Deletes the preview polyline; a preview still running is ended and the saved style put
+    /// back.
     ~UdEdAreaDragBaseJig() override;
 
     UdEdAreaDragBaseJig(const UdEdAreaDragBaseJig &) = delete;
@@ -56,7 +57,13 @@ public:
     /// The last point sampled while dragging.
     const ContainerBase<KtGePoint3d> &sample() const { return m_sample; }
 
+    /// Whether the preview of a polygon is running (from its first drag to its end).
+    bool isPreviewing() const { return m_previewing; }
+
 private:
+    /// Puts the saved style back and ends the translucent polygon.
+    void endPreview();
+
     KtGePoint3d m_basePoint;
     KtGePoint3d m_startPoint;
     ContainerBase<KtGePoint3d> m_sample;
