@@ -5,12 +5,12 @@
 #include "KtDbPolyline.h"
 #include "KtEdJig.h"
 #include "KtGePoint2d.h"
+#include "PvBiCmdsExServices.h"
 
 #include <cwctype>
 
 #include "OrelCommonServices.h"
 #include "OrelString.h"
-#include "PvBiCmdsExServices.h"
 
 namespace {
 
@@ -127,8 +127,8 @@ int UdEdLineOnlyPolylineJig::dragIt(bool)
 
         const int status = drag();
         if (status == kDragAccepted) {
-            (void)m_pline->addVertexAt(m_pline->numVerts(), lineOnlyPlan(m_currentPoint), 0.0,
-                                       -1.0, -1.0);
+            (void)m_pline->addVertexAt(m_pline->numVerts(), lineOnlyPlan(m_currentPoint), 0.0, -1.0,
+                                       -1.0);
             setRubberBand(false, kLineOnlyRubberBandColor);
             continue;
         }
