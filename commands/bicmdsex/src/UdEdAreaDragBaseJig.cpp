@@ -67,8 +67,7 @@ int UdEdAreaDragBaseJig::getReadyForDragingHandler()
         m_startPoint = points[0];
         (void)m_preview->addVertexAt(0, KtGePoint2d(m_startPoint.x, m_startPoint.y), 0.0, -1.0,
                                      -1.0);
-        (void)m_preview->addVertexAt(1, KtGePoint2d(m_basePoint.x, m_basePoint.y), 0.0, -1.0,
-                                     -1.0);
+        (void)m_preview->addVertexAt(1, KtGePoint2d(m_basePoint.x, m_basePoint.y), 0.0, -1.0, -1.0);
 
         TavoGraphics *graphics = GetActiveGraphics();
         TavoViewport *viewport = areaDragViewport(graphics);

@@ -5,12 +5,15 @@
 #include "KtDbPolyline.h"
 #include "KtEdJig.h"
 #include "KtGePoint2d.h"
+#include "PvBiCmdsExServices.h"
 
+#include <cstddef>
 #include <cwctype>
+#include <string>
+#include <vector>
 
 #include "OrelCommonServices.h"
 #include "OrelString.h"
-#include "PvBiCmdsExServices.h"
 
 namespace {
 
@@ -33,6 +36,34 @@ bool lineOnlyIsKeyword(const OrelString &text, const wchar_t *upper)
         if (wchar_t(std::towupper(wint_t(*c))) != *upper)
             return false;
     return *c == 0 && *upper == 0;
+}
+
+// The global name of the keyword at the 1-based place of the keyword list ("Close Undo _Close
+// Undo": the words after the underscore, or all words without one); empty when there is none.
+std::wstring lineOnlyKeywordAt(const OrelString &keywords, int place)
+{
+    std::vector<std::wstring> local;
+    std::vector<std::wstring> global;
+    bool inGlobal = false;
+    std::wstring word;
+    const auto flush = [&] {
+        if (!word.empty())
+            (inGlobal ? global : local).push_back(word);
+        word.clear();
+    };
+    for (const wchar_t *c = keywords.WChar_str(); *c; ++c) {
+        if (*c == L' ') {
+            flush();
+        } else if (*c == L'_' && word.empty()) {
+            inGlobal = true;
+        } else {
+            word += *c;
+        }
+    }
+    flush();
+    const std::vector<std::wstring> &names = global.empty() ? local : global;
+    return place >= 1 && std::size_t(place) <= names.size() ? names[std::size_t(place - 1)]
+                                                            : std::wstring();
 }
 
 } // namespace
@@ -127,8 +158,8 @@ int UdEdLineOnlyPolylineJig::dragIt(bool)
 
         const int status = drag();
         if (status == kDragAccepted) {
-            (void)m_pline->addVertexAt(m_pline->numVerts(), lineOnlyPlan(m_currentPoint), 0.0,
-                                       -1.0, -1.0);
+            (void)m_pline->addVertexAt(m_pline->numVerts(), lineOnlyPlan(m_currentPoint), 0.0, -1.0,
+                                       -1.0);
             setRubberBand(false, kLineOnlyRubberBandColor);
             continue;
         }
@@ -141,7 +172,13 @@ int UdEdLineOnlyPolylineJig::dragIt(bool)
             return kDragCancelled;
         if (status > 0) {
             OrelString keyword;
-            const int fetched = acquireString(keyword);
+            int fetched = acquireString(keyword);
+            if (fetched != kDragAccepted || keyword.isEmpty()) {
+                // A drag of the drag object leaves no text with the engine: the keyword's place
+                // in the list names it.
+                keyword = lineOnlyKeywordAt(keywords, status).c_str();
+                fetched = kDragAccepted;
+            }
             if (lineOnlyIsKeyword(keyword, L"CLOSE")) {
                 closeOnFirst();
                 return fetched;
