@@ -1,6 +1,7 @@
 // AREA from the command line with real drags: the first point of each polygon typed through the
 // scripted command line, the next points picked in the view, and what the run prints and leaves
 // in the document's AREA and PERIMETER.
+#include "KtDbEntityInternalPETestSupport.h"
 #include "PvAreaBuildInCommand.h"
 #include "PvBiCmdsExDragHarness.h"
 #include "PvBiCmdsExTestSupport.h"
@@ -160,6 +161,37 @@ TEST_F(AreaCommandDragTest, EscAtTheThirdPointKeepsTheValuesFromBefore)
     ASSERT_TRUE(finished());
     EXPECT_EQ(code, RTCAN);
     EXPECT_EQ(context->docData._area, 5.0);
+    EXPECT_EQ(context->docData._perimeter, 6.0);
+}
+
+TEST_F(AreaCommandDragTest, AnEntityIsMeasuredThroughItsExtension)
+{
+    PvMeasureExtensionsScope extensions;
+    addCircle(0, 0, 5);
+    context->io.keyword(L"Object");
+    startArea();
+    press(5, 0);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(code, RTNORM);
+    EXPECT_TRUE(printedHas(L"\nArea = 78.539816, Circumference = 31.4159"))
+            << context->io.printed();
+    EXPECT_NEAR(context->docData._area, 78.5398163397, 1e-9);
+}
+
+TEST_F(AreaCommandDragTest, ALineIsRefusedAndTheAreaIsZeroWhenTheUserGivesUp)
+{
+    PvMeasureExtensionsScope extensions;
+    addLine(0, 0, 10, 0);
+    context->io.keyword(L"Entity");
+    startArea();
+    press(5, 0);
+    EXPECT_TRUE(printedHas(L"\nUnable to use the selected entity. Please select again."))
+            << context->io.printed();
+    EXPECT_FALSE(finished()) << "the selection is asked for again";
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(code, RTNONE);
+    EXPECT_EQ(context->docData._area, 0.0);
     EXPECT_EQ(context->docData._perimeter, 6.0);
 }
 
