@@ -60,6 +60,10 @@ public:
     /// Whether the preview of a polygon is running (from its first drag to its end).
     bool isPreviewing() const { return m_previewing; }
 
+protected:
+    /// The sample, for a derived jig that samples by its own means.
+    ContainerBase<KtGePoint3d> &sampleContainer() { return m_sample; }
+
 private:
     /// Puts the saved style back and ends the translucent polygon.
     void endPreview();
