@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "COrelServicesManager.h"
 #include "IOrelInterfaces.h"
@@ -44,8 +45,13 @@ public:
     {
         if (id == OrelInterfaceIID::kServicesManager)
             return &m_services;
+        if (id == OrelInterfaceIID::kIOManager && io)
+            return io;
         return m_inner.getInterface(id);
     }
+
+    /// The input and output service in place of the inner registry's, when set.
+    IOrelIOManager *io = nullptr;
 
     IOrelInternalServicesManager *internalServiceManager() override { return nullptr; }
 
@@ -64,6 +70,27 @@ public:
 
     ExtJigTestServices services;
     ExtJigTestRegistry registry{interfaces, services};
+};
+
+/// A scripted line that reports a chosen coordinate display and records every one set.
+class ExtJigDisplayIO : public PvBiCmdsExScriptedIO
+{
+public:
+    int getCoordsDisplayMode(KtGePoint3d *base) override
+    {
+        if (base)
+            *base = KtGePoint3d(9.0, 9.0, 9.0);
+        return kCoordsDefault;
+    }
+
+    void setCoordsDisplayMode(int mode, const KtGePoint3d *base) override
+    {
+        modes.push_back(mode);
+        bases.push_back(base ? *base : KtGePoint3d(-1.0, -1.0, -1.0));
+    }
+
+    std::vector<int> modes;
+    std::vector<KtGePoint3d> bases;
 };
 
 /// An extended jig whose sampler asks for a point (or an orientation or angle) from base and
@@ -109,6 +136,13 @@ public:
     int updates = 0;
     int dones = 0;
     int doneResult = 0;
+};
+
+/// The same jig dragged by the application's drag object.
+class ApplicationDragProbe : public ExtJigProbe
+{
+public:
+    bool isReadyKtEdJig() const override { return true; }
 };
 
 class ExtendedJigTest : public PvEntityHostedTest
@@ -457,6 +491,41 @@ TEST_F(ExtendedJigTest, FixedAnswersOfTheSmallOperations)
     EXPECT_EQ(jig.acquireString(text), UdEdJig::kDragEmpty);
     jig.setSpacePermission(UdEdExtendedJig::kSpaceAllowed);
     EXPECT_EQ(jig.getSpacePermission(), UdEdExtendedJig::kSpaceAllowed);
+}
+
+TEST_F(ExtendedJigTest, ApplicationDragGetsTheDisplayBaseAndTheDisplayIsGivenBack)
+{
+    ExtJigDisplayIO io;
+    context.registry.io = &io;
+    ApplicationDragProbe jig;
+    jig.setCommandContext(&context);
+    ContainerBase<KtGePoint3d> base;
+    base.set(KtGePoint3d(1.0, 2.0, 3.0));
+    jig.setCoordsDisplayMode(IOrelIOManager::kCoordsDistance, base);
+    ASSERT_EQ(jig.prepareInterface(), RTNORM);
+    // No document is active: the drag object ends at once, without sampling.
+    EXPECT_EQ(jig.acquire(), RTCAN);
+    EXPECT_EQ(jig.samples, 0);
+    expectPoint(jig.getWCSBasePoint(), KtGePoint3d(1.0, 2.0, 3.0));
+    EXPECT_EQ(jig.dragPhase(), 0);
+    int result = RTCAN;
+    jig.leaveStateHandler(result);
+    const std::vector<int> modes = {IOrelIOManager::kCoordsDistance,
+                                    IOrelIOManager::kCoordsDistance,
+                                    IOrelIOManager::kCoordsDefault};
+    EXPECT_EQ(io.modes, modes);
+    ASSERT_EQ(io.bases.size(), 3U);
+    expectPoint(io.bases[0], KtGePoint3d(1.0, 2.0, 3.0));
+    expectPoint(io.bases[2], KtGePoint3d(9.0, 9.0, 9.0));
+    EXPECT_EQ(jig.dones, 1);
+
+    // A refusing ready handler ends the application drag before it starts.
+    ApplicationDragProbe refused;
+    refused.setCommandContext(&context);
+    refused.readyCode = RTREJ;
+    ASSERT_EQ(refused.prepareInterface(), RTNORM);
+    EXPECT_EQ(refused.acquire(), RTREJ);
+    context.registry.io = nullptr;
 }
 
 // The rubber band.
