@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "COrelGlobalVariablesInternal.h"
 #include "COrelServicesManager.h"
 #include "IOrelInterfaces.h"
 #include "OrelInterfaceIID.h"
@@ -47,11 +48,15 @@ public:
             return &m_services;
         if (id == OrelInterfaceIID::kIOManager && io)
             return io;
+        if (id == OrelInterfaceIID::kGlobalVariablesInternal)
+            return globals;
         return m_inner.getInterface(id);
     }
 
     /// The input and output service in place of the inner registry's, when set.
     IOrelIOManager *io = nullptr;
+    /// The global variables; none unless set.
+    IOrelGlobalVariablesInternal *globals = nullptr;
 
     IOrelInternalServicesManager *internalServiceManager() override { return nullptr; }
 
@@ -70,6 +75,22 @@ public:
 
     ExtJigTestServices services;
     ExtJigTestRegistry registry{interfaces, services};
+};
+
+/// Global variables that record the dragging flags set.
+class ExtJigTestGlobals : public COrelGlobalVariablesInternal
+{
+public:
+    void setIsDragging(int value, bool) override
+    {
+        dragging = value;
+        draggingSet.push_back(value);
+    }
+
+    int getIsDragging() override { return dragging; }
+
+    int dragging = 0;
+    std::vector<int> draggingSet;
 };
 
 /// A scripted line that reports a chosen coordinate display and records every one set.
@@ -526,6 +547,60 @@ TEST_F(ExtendedJigTest, ApplicationDragGetsTheDisplayBaseAndTheDisplayIsGivenBac
     ASSERT_EQ(refused.prepareInterface(), RTNORM);
     EXPECT_EQ(refused.acquire(), RTREJ);
     context.registry.io = nullptr;
+}
+
+TEST_F(ExtendedJigTest, KeyboardDragEndsOnTypedTextAndRaisesTheDraggingFlagMeanwhile)
+{
+    ExtJigTestGlobals globals;
+    {
+        // Without the global variables the typed text changes nothing.
+        ExtJigProbe jig;
+        jig.setDraggingEvents(UdEdExtendedJig::kObserveKeyboard);
+        context.io.text(L"hello");
+        EXPECT_EQ(run(jig), RTREJ);
+        EXPECT_EQ(jig.samples, 0);
+        EXPECT_EQ(jig.getLastInputDataSource(), UdEdJig::kInputText);
+    }
+    context.registry.globals = &globals;
+    ExtJigProbe jig;
+    jig.setDraggingEvents(UdEdExtendedJig::kObserveKeyboard);
+    context.io.text(L"hello");
+    EXPECT_EQ(run(jig), RTERROR);
+    const std::vector<int> flags = {1, 0};
+    EXPECT_EQ(globals.draggingSet, flags);
+    EXPECT_EQ(jig.samples, 0);
+    // Text asked for by a typed jig is the keyboard's own.
+    OrelString text;
+    EXPECT_EQ(jig.acquireString(text), UdEdJig::kDragEmpty);
+    context.registry.globals = nullptr;
+}
+
+TEST_F(ExtendedJigTest, OutsideADragTheEngineAsksAndTypedTextIsNoDirectDistance)
+{
+    const KtGePoint3d base(1.0, 1.0, 0.0);
+    ExtJigProbe jig;
+    jig.setCommandContext(&context);
+    ASSERT_EQ(jig.prepareInterface(), RTNORM);
+    context.io.point(KtGePoint3d(4.0, 5.0, 0.0))
+            .text(L"12")
+            .real(7.0)
+            .point(KtGePoint3d(1.0, 0.0, 0.0));
+    KtGePoint3d point;
+    EXPECT_EQ(jig.acquirePoint(point, &base), UdEdJig::kDragAccepted);
+    expectPoint(point, KtGePoint3d(4.0, 5.0, 0.0));
+    expectPoint(jig.lastPoint().get(), KtGePoint3d(4.0, 5.0, 0.0));
+    // A typed number comes back as the keyword status 1, not as a distance.
+    EXPECT_EQ(jig.acquirePoint(point, &base), 1);
+    EXPECT_TRUE(jig.directDistance().isEmpty());
+    double distance = 0.0;
+    EXPECT_EQ(jig.acquireDistance(distance, &base), UdEdJig::kDragAccepted);
+    EXPECT_DOUBLE_EQ(distance, 7.0);
+    EXPECT_STREQ(jig.m_rejectPrompt.get().WChar_str(),
+                 L"A valid distance is needed.  Please try again:");
+    double angle = -1.0;
+    EXPECT_EQ(jig.acquireOrientation(angle, &base), UdEdJig::kDragAccepted);
+    EXPECT_STREQ(jig.m_rejectPrompt.get().WChar_str(), L"Please enter a valid angle.");
+    EXPECT_EQ(jig.dragPhase(), 0);
 }
 
 // The rubber band.
