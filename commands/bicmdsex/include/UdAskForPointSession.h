@@ -1,61 +1,57 @@
-// The point request a jig hands to the input service: which base point and which dragger belong
-// to it.
+// The base point and dragger that belong to one point request of the jig engine.
 #pragma once
 
 #include "KtGePoint3d.h"
 #include "PvBiCmdsExApi.h"
-
-#include <memory>
-#include <mutex>
+#include "PvWin32Types.h"
 
 #include "ContainerBase.h"
 
 class IOrelDragger;
 class KtGeMatrix3d;
 
-/// What the input service reads of a point request.
+/// What a point request asks of the request's session: its base point (UCS) and its dragger.
 class PVBICMDSEX_API_CXX UdAskForPointSessionInterface
 {
 public:
+    virtual ~UdAskForPointSessionInterface() {}
+
     virtual bool isBasePointSpecified() const = 0;
-    /// The base point in UCS; the origin when there is none.
+    /// The origin when no base point is given.
     virtual KtGePoint3d getBasePointUcs() const = 0;
+    /// Null when nothing drags for the request.
     virtual IOrelDragger *getDragger() const = 0;
-    virtual ~UdAskForPointSessionInterface();
 };
 
-/// A point request: an optional base point in UCS and the dragger. Built thread-safe, every
-/// operation runs under its own lock.
+/// The session of the jig engine's point requests. Built thread-safe, every operation runs
+/// inside a lock of its own.
 class PVBICMDSEX_API_CXX UdAskForPointSession : public UdAskForPointSessionInterface
 {
 public:
     /// No base point, no dragger.
     explicit UdAskForPointSession(bool threadSafe);
     ~UdAskForPointSession() override;
+
     UdAskForPointSession(const UdAskForPointSession &) = delete;
     UdAskForPointSession &operator=(const UdAskForPointSession &) = delete;
 
+    /// Forgets the base point (through the shared container when there is one).
+    void emptyBasePoint();
     bool isBasePointSpecified() const override;
     KtGePoint3d getBasePointUcs() const override;
+    /// Stores the point as it is.
+    void setBasePointUcs(const KtGePoint3d &point);
+    /// Stores the point transformed by worldToUcs (untransformed when it is null).
+    void setBasePointWcs(const KtGePoint3d &point, const KtGeMatrix3d *worldToUcs);
+    void setDragger(IOrelDragger *dragger);
     IOrelDragger *getDragger() const override;
 
-    /// Empties the base point (through a shared container when there is one).
-    void emptyBasePoint();
-    /// Stores point as it is.
-    void setBasePointUcs(const KtGePoint3d &point);
-    /// Stores point transformed by wcsToUcs (untransformed when it is null).
-    void setBasePointWcs(const KtGePoint3d &point, const KtGeMatrix3d *wcsToUcs);
-    void setDragger(IOrelDragger *dragger);
-
-    /// The base point's container, for sharing another one.
+    /// The base-point container, for a session whose base point lives in another container.
     ContainerBase<KtGePoint3d> &basePointContainer() { return m_basePoint; }
 
 private:
-    // The lock's guard while the session is thread-safe, else an empty guard.
-    std::unique_lock<std::recursive_mutex> guard() const;
-
     ContainerBase<KtGePoint3d> m_basePoint;
-    std::unique_ptr<std::recursive_mutex> m_lock;
+    CRITICAL_SECTION *m_lock = nullptr;
     bool m_threadSafe;
     IOrelDragger *m_dragger = nullptr;
 };

@@ -1,64 +1,93 @@
-// The point request a jig hands to the input service.
+// The base point and dragger of the jig engine's point requests.
+
 #include "UdAskForPointSession.h"
 
 #include "KtGeMatrix3d.h"
+#include "PvKernel32.h"
 
-UdAskForPointSessionInterface::~UdAskForPointSessionInterface() = default;
+namespace {
 
-UdAskForPointSession::UdAskForPointSession(bool threadSafe)
-    : m_lock(threadSafe ? std::make_unique<std::recursive_mutex>() : nullptr),
-      m_threadSafe(threadSafe)
-{}
-
-UdAskForPointSession::~UdAskForPointSession() = default;
-
-std::unique_lock<std::recursive_mutex> UdAskForPointSession::guard() const
+// Holds the session's lock, when it has one, for the life of the scope.
+class UdAskForPointSessionLock
 {
-    if (m_threadSafe && m_lock)
-        return std::unique_lock<std::recursive_mutex>(*m_lock);
-    return std::unique_lock<std::recursive_mutex>();
+public:
+    explicit UdAskForPointSessionLock(CRITICAL_SECTION *lock) : m_lock(lock)
+    {
+        if (m_lock)
+            EnterCriticalSection(m_lock);
+    }
+
+    ~UdAskForPointSessionLock()
+    {
+        if (m_lock)
+            LeaveCriticalSection(m_lock);
+    }
+
+    UdAskForPointSessionLock(const UdAskForPointSessionLock &) = delete;
+    UdAskForPointSessionLock &operator=(const UdAskForPointSessionLock &) = delete;
+
+private:
+    CRITICAL_SECTION *m_lock;
+};
+
+} // namespace
+
+UdAskForPointSession::UdAskForPointSession(bool threadSafe) : m_threadSafe(threadSafe)
+{
+    if (m_threadSafe) {
+        m_lock = new CRITICAL_SECTION();
+        InitializeCriticalSection(m_lock);
+    }
+}
+
+UdAskForPointSession::~UdAskForPointSession()
+{
+    if (m_lock) {
+        DeleteCriticalSection(m_lock);
+        delete m_lock;
+    }
+}
+
+void UdAskForPointSession::emptyBasePoint()
+{
+    UdAskForPointSessionLock hold(m_lock);
+    m_basePoint.empty();
 }
 
 bool UdAskForPointSession::isBasePointSpecified() const
 {
-    const auto lock = guard();
+    UdAskForPointSessionLock hold(m_lock);
     return !m_basePoint.isEmpty();
 }
 
 KtGePoint3d UdAskForPointSession::getBasePointUcs() const
 {
-    const auto lock = guard();
+    UdAskForPointSessionLock hold(m_lock);
     return m_basePoint.get();
-}
-
-IOrelDragger *UdAskForPointSession::getDragger() const
-{
-    const auto lock = guard();
-    return m_dragger;
-}
-
-void UdAskForPointSession::emptyBasePoint()
-{
-    const auto lock = guard();
-    m_basePoint.empty();
 }
 
 void UdAskForPointSession::setBasePointUcs(const KtGePoint3d &point)
 {
-    const auto lock = guard();
+    UdAskForPointSessionLock hold(m_lock);
     m_basePoint.set(point);
 }
 
-void UdAskForPointSession::setBasePointWcs(const KtGePoint3d &point, const KtGeMatrix3d *wcsToUcs)
+void UdAskForPointSession::setBasePointWcs(const KtGePoint3d &point, const KtGeMatrix3d *worldToUcs)
 {
     KtGePoint3d ucs = point;
-    if (wcsToUcs)
-        ucs.transformBy(*wcsToUcs);
+    if (worldToUcs)
+        ucs.transformBy(*worldToUcs);
     setBasePointUcs(ucs);
 }
 
 void UdAskForPointSession::setDragger(IOrelDragger *dragger)
 {
-    const auto lock = guard();
+    UdAskForPointSessionLock hold(m_lock);
     m_dragger = dragger;
+}
+
+IOrelDragger *UdAskForPointSession::getDragger() const
+{
+    UdAskForPointSessionLock hold(m_lock);
+    return m_dragger;
 }
