@@ -205,7 +205,7 @@ protected:
     ExtJigTestContext context;
 };
 
-void expectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
+void extJigExpectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
     EXPECT_TRUE(actual.isEqualTo(expected)) << actual.x << "," << actual.y << "," << actual.z;
 }
@@ -273,13 +273,13 @@ TEST_F(ExtendedJigTest, EngineDragTakesThePickedPointAndEndsTheDrag)
     ExtJigProbe jig;
     context.io.point(KtGePoint3d(3.0, 4.0, 0.0));
     EXPECT_EQ(run(jig), RTNORM);
-    expectPoint(jig.point, KtGePoint3d(3.0, 4.0, 0.0));
+    extJigExpectPoint(jig.point, KtGePoint3d(3.0, 4.0, 0.0));
     EXPECT_EQ(jig.samples, 1);
     EXPECT_EQ(jig.updates, 1);
     EXPECT_EQ(jig.dragPhase(), 4);
     EXPECT_EQ(jig.getLastInputDataSource(), UdEdJig::kInputPointer);
     ASSERT_FALSE(jig.lastPoint().isEmpty());
-    expectPoint(jig.lastPoint().get(), KtGePoint3d(3.0, 4.0, 0.0));
+    extJigExpectPoint(jig.lastPoint().get(), KtGePoint3d(3.0, 4.0, 0.0));
 
     // After the drag an acquisition gives up without asking.
     double distance = 0.0;
@@ -318,13 +318,13 @@ TEST_F(ExtendedJigTest, TypedDistanceAtThePointPromptBecomesThePoint)
         EXPECT_DOUBLE_EQ(jig.directDistance().get(), 5.0);
         KtGePoint3d point(9.0, 9.0, 9.0);
         EXPECT_EQ(jig.acquirePoint(point, &base), UdEdJig::kDragAccepted);
-        expectPoint(point, base);
+        extJigExpectPoint(point, base);
         // Without a base point and without a last command point nothing can be given.
         EXPECT_EQ(jig.acquirePoint(point), UdEdJig::kDragRejected);
         context.sysvars.defineInt(L"ISLASTCMDPT", 1);
         // LASTCMDPT does not read here: the origin stands in for it.
         EXPECT_EQ(jig.acquirePoint(point), UdEdJig::kDragAccepted);
-        expectPoint(point, KtGePoint3d::kOrigin);
+        extJigExpectPoint(point, KtGePoint3d::kOrigin);
     }
     {
         ExtJigProbe jig;
@@ -352,7 +352,7 @@ TEST_F(ExtendedJigTest, BasePointElevationGivesThePickedPointTheBaseZ)
     jig.setUserInputControls(UdEdJig::kBasePointElevation);
     context.io.point(KtGePoint3d(1.0, 2.0, 0.0));
     EXPECT_EQ(run(jig), RTNORM);
-    expectPoint(jig.point, KtGePoint3d(1.0, 2.0, 5.0));
+    extJigExpectPoint(jig.point, KtGePoint3d(1.0, 2.0, 5.0));
     EXPECT_DOUBLE_EQ(elevation(), 5.0);
 }
 
@@ -374,7 +374,7 @@ TEST_F(ExtendedJigTest, FirstPointFixesTheCommandsElevationAndLaterPointsFollowI
         ExtJigProbe second;
         context.io.point(KtGePoint3d(2.0, 2.0, 7.0));
         ASSERT_EQ(run(second), RTNORM);
-        expectPoint(second.point, KtGePoint3d(2.0, 2.0, 3.0));
+        extJigExpectPoint(second.point, KtGePoint3d(2.0, 2.0, 3.0));
 
         // Refused off the command's elevation, with the 2D point prompt.
         UdEdExtendedJig::setElevationControlMode(UdEdExtendedJig::kElevationControlCheck);
@@ -506,8 +506,8 @@ TEST_F(ExtendedJigTest, FixedAnswersOfTheSmallOperations)
     EXPECT_EQ(jig.entities(), nullptr);
     EXPECT_EQ(jig.getThisDrawList(), nullptr);
     EXPECT_EQ(jig.getLastInputDataSource(), UdEdJig::kInputNone);
-    expectPoint(jig.calculateDirectDistanceEntering(4.0, KtGePoint3d(1.0, 2.0, 3.0)),
-                KtGePoint3d(1.0, 2.0, 3.0));
+    extJigExpectPoint(jig.calculateDirectDistanceEntering(4.0, KtGePoint3d(1.0, 2.0, 3.0)),
+                      KtGePoint3d(1.0, 2.0, 3.0));
     jig.setDraggingEvents(UdEdExtendedJig::kObserveKeyboard);
     EXPECT_EQ(jig.acquireString(text), UdEdJig::kDragEmpty);
     jig.setSpacePermission(UdEdExtendedJig::kSpaceAllowed);
@@ -527,7 +527,7 @@ TEST_F(ExtendedJigTest, ApplicationDragGetsTheDisplayBaseAndTheDisplayIsGivenBac
     // No document is active: the drag object ends at once, without sampling.
     EXPECT_EQ(jig.acquire(), RTCAN);
     EXPECT_EQ(jig.samples, 0);
-    expectPoint(jig.getWCSBasePoint(), KtGePoint3d(1.0, 2.0, 3.0));
+    extJigExpectPoint(jig.getWCSBasePoint(), KtGePoint3d(1.0, 2.0, 3.0));
     EXPECT_EQ(jig.dragPhase(), 0);
     int result = RTCAN;
     jig.leaveStateHandler(result);
@@ -536,8 +536,8 @@ TEST_F(ExtendedJigTest, ApplicationDragGetsTheDisplayBaseAndTheDisplayIsGivenBac
                                     IOrelIOManager::kCoordsDefault};
     EXPECT_EQ(io.modes, modes);
     ASSERT_EQ(io.bases.size(), 3U);
-    expectPoint(io.bases[0], KtGePoint3d(1.0, 2.0, 3.0));
-    expectPoint(io.bases[2], KtGePoint3d(9.0, 9.0, 9.0));
+    extJigExpectPoint(io.bases[0], KtGePoint3d(1.0, 2.0, 3.0));
+    extJigExpectPoint(io.bases[2], KtGePoint3d(9.0, 9.0, 9.0));
     EXPECT_EQ(jig.dones, 1);
 
     // A refusing ready handler ends the application drag before it starts.
@@ -587,8 +587,8 @@ TEST_F(ExtendedJigTest, OutsideADragTheEngineAsksAndTypedTextIsNoDirectDistance)
             .point(KtGePoint3d(1.0, 0.0, 0.0));
     KtGePoint3d point;
     EXPECT_EQ(jig.acquirePoint(point, &base), UdEdJig::kDragAccepted);
-    expectPoint(point, KtGePoint3d(4.0, 5.0, 0.0));
-    expectPoint(jig.lastPoint().get(), KtGePoint3d(4.0, 5.0, 0.0));
+    extJigExpectPoint(point, KtGePoint3d(4.0, 5.0, 0.0));
+    extJigExpectPoint(jig.lastPoint().get(), KtGePoint3d(4.0, 5.0, 0.0));
     // A typed number comes back as the keyword status 1, not as a distance.
     EXPECT_EQ(jig.acquirePoint(point, &base), 1);
     EXPECT_TRUE(jig.directDistance().isEmpty());
@@ -618,14 +618,14 @@ TEST(ExtendedJigRubberBand, LineRunsFromTheBasePointToTheCursorInItsColour)
     ASSERT_NE(band.getRubberBandLine(), nullptr);
     EXPECT_EQ(band.getRubberBandLevelLineA(), nullptr);
     band.rubberBandUpdate(KtGePoint3d(5.0, 5.0, 0.0));
-    expectPoint(band.getRubberBandLine()->startPoint(), KtGePoint3d(1.0, 1.0, 0.0));
-    expectPoint(band.getRubberBandLine()->endPoint(), KtGePoint3d(5.0, 5.0, 0.0));
+    extJigExpectPoint(band.getRubberBandLine()->startPoint(), KtGePoint3d(1.0, 1.0, 0.0));
+    extJigExpectPoint(band.getRubberBandLine()->endPoint(), KtGePoint3d(5.0, 5.0, 0.0));
     EXPECT_EQ(band.getRubberBandLine()->colorIndex(), 1);
 
     // Off draws nothing and keeps the line where it was.
     band.setRubberBandMode(RubberBandInterface::kRubberBandOff);
     band.rubberBandUpdate(KtGePoint3d(7.0, 7.0, 0.0));
-    expectPoint(band.getRubberBandLine()->endPoint(), KtGePoint3d(5.0, 5.0, 0.0));
+    extJigExpectPoint(band.getRubberBandLine()->endPoint(), KtGePoint3d(5.0, 5.0, 0.0));
 }
 
 TEST(ExtendedJigRubberBand, RectangleEdgesFollowTheUcsAxes)
@@ -659,14 +659,14 @@ TEST(ExtendedJigRubberBand, RectangleEdgesFollowTheUcsAxes)
         ASSERT_NE(band.getRubberBandVerticalLineB(), nullptr);
         EXPECT_EQ(band.getRubberBandLine(), nullptr);
         band.rubberBandUpdate(p);
-        expectPoint(band.getRubberBandLevelLineA()->startPoint(), b);
-        expectPoint(band.getRubberBandLevelLineA()->endPoint(), c.cornerA);
-        expectPoint(band.getRubberBandVerticalLineA()->startPoint(), b);
-        expectPoint(band.getRubberBandVerticalLineA()->endPoint(), c.cornerB);
-        expectPoint(band.getRubberBandLevelLineB()->startPoint(), c.cornerB);
-        expectPoint(band.getRubberBandLevelLineB()->endPoint(), p);
-        expectPoint(band.getRubberBandVerticalLineB()->startPoint(), p);
-        expectPoint(band.getRubberBandVerticalLineB()->endPoint(), c.cornerA);
+        extJigExpectPoint(band.getRubberBandLevelLineA()->startPoint(), b);
+        extJigExpectPoint(band.getRubberBandLevelLineA()->endPoint(), c.cornerA);
+        extJigExpectPoint(band.getRubberBandVerticalLineA()->startPoint(), b);
+        extJigExpectPoint(band.getRubberBandVerticalLineA()->endPoint(), c.cornerB);
+        extJigExpectPoint(band.getRubberBandLevelLineB()->startPoint(), c.cornerB);
+        extJigExpectPoint(band.getRubberBandLevelLineB()->endPoint(), p);
+        extJigExpectPoint(band.getRubberBandVerticalLineB()->startPoint(), p);
+        extJigExpectPoint(band.getRubberBandVerticalLineB()->endPoint(), c.cornerA);
         EXPECT_EQ(band.getRubberBandLevelLineB()->colorIndex(), 255);
     }
 }
@@ -680,6 +680,6 @@ TEST(ExtendedJigRubberBand, RectangleWithoutCommandContextStaysAtTheBasePoint)
     band.setBasePointContainer(&base);
     band.initializeRubberBand();
     band.rubberBandUpdate(KtGePoint3d(4.0, 3.0, 0.0));
-    expectPoint(band.getRubberBandLevelLineA()->startPoint(), KtGePoint3d(1.0, 2.0, 0.0));
-    expectPoint(band.getRubberBandLevelLineA()->endPoint(), KtGePoint3d::kOrigin);
+    extJigExpectPoint(band.getRubberBandLevelLineA()->startPoint(), KtGePoint3d(1.0, 2.0, 0.0));
+    extJigExpectPoint(band.getRubberBandLevelLineA()->endPoint(), KtGePoint3d::kOrigin);
 }
