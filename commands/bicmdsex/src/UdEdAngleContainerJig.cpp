@@ -16,7 +16,7 @@ constexpr int kAngleJigBandColor = 255;
 
 UdEdAngleContainerJig::UdEdAngleContainerJig()
 {
-    setDefaultRejectPrompt(kAngleJigRejectId);
+    setDefaultRejectPrompt(promptText(kAngleJigRejectId, L"Please enter a valid angle."));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
     enableLineRubberBand(nullptr, kAngleJigBandColor);
 }
@@ -25,6 +25,8 @@ UdEdAngleContainerJig::~UdEdAngleContainerJig() = default;
 
 int UdEdAngleContainerJig::acquire()
 {
+    // The engine asks through the services of the state's command context.
+    setServicesContext(getCommandContext());
     if (isFixedAngleQuestion())
         m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d from;

@@ -46,7 +46,8 @@ const wchar_t *colorJigPrompt(const OrelString &prompt)
 
 UdEdColorContainerJig::UdEdColorContainerJig()
 {
-    setDefaultRejectPrompt(kColorJigRejectId);
+    setDefaultRejectPrompt(promptText(
+            kColorJigRejectId, L"Invalid color. Type three comma separated values from 0 to 255."));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
 }
 
@@ -115,7 +116,7 @@ void UdEdColorContainerJig::doneHandler(int &) {}
 
 UdEdColorBookContainerJig::UdEdColorBookContainerJig()
 {
-    setDefaultRejectPrompt(kColorBookJigRejectId);
+    setDefaultRejectPrompt(promptText(kColorBookJigRejectId, L"Color book not found."));
 }
 
 UdEdColorBookContainerJig::~UdEdColorBookContainerJig() = default;
@@ -147,7 +148,7 @@ void UdEdColorBookContainerJig::doneHandler(int &) {}
 
 UdEdColorNameContainerJig::UdEdColorNameContainerJig()
 {
-    setDefaultRejectPrompt(kColorNameJigRejectId);
+    setDefaultRejectPrompt(promptText(kColorNameJigRejectId, L"Color not found."));
 }
 
 UdEdColorNameContainerJig::~UdEdColorNameContainerJig() = default;

@@ -16,7 +16,8 @@ constexpr int kDistanceJigBandColor = 255;
 
 UdEdDistanceContainerJig::UdEdDistanceContainerJig()
 {
-    setDefaultRejectPrompt(kDistanceJigRejectId);
+    setDefaultRejectPrompt(
+            promptText(kDistanceJigRejectId, L"A valid distance is needed.  Please try again:"));
     enableLineRubberBand(nullptr, kDistanceJigBandColor);
 }
 
@@ -24,6 +25,8 @@ UdEdDistanceContainerJig::~UdEdDistanceContainerJig() = default;
 
 int UdEdDistanceContainerJig::acquire()
 {
+    // The engine asks through the services of the state's command context.
+    setServicesContext(getCommandContext());
     m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d from;
     const KtGePoint3d *base = nullptr;

@@ -48,7 +48,8 @@ template <class Jig, class T, class Ask> int numberJigAcquire(Jig &jig, Ask ask)
 
 UdEdRealContainerJig::UdEdRealContainerJig()
 {
-    setDefaultRejectPrompt(kNumberJigRejectId);
+    setDefaultRejectPrompt(
+            promptText(kNumberJigRejectId, L"A numeric value is needed. Please try again:"));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
 }
 
@@ -78,7 +79,8 @@ void UdEdRealContainerJig::doneHandler(int &) {}
 
 UdEdIntContainerJig::UdEdIntContainerJig()
 {
-    setDefaultRejectPrompt(kNumberJigRejectId);
+    setDefaultRejectPrompt(
+            promptText(kNumberJigRejectId, L"A numeric value is needed. Please try again:"));
     UdEdExtendedJig::setUserInputControls(UdEdJig::kAcceptOtherText);
 }
 

@@ -21,7 +21,7 @@ constexpr int kPointJigBandOffColor = 255;
 
 UdEdPointContainerJig::UdEdPointContainerJig() : m_jigEntities(0, 8)
 {
-    setDefaultRejectPrompt(kPointJigRejectId);
+    setDefaultRejectPrompt(promptText(kPointJigRejectId, L"A point is needed. Please try again:"));
     disableRubberBand();
 }
 
@@ -44,6 +44,8 @@ bool UdEdPointContainerJig::isMulJig() const
 
 int UdEdPointContainerJig::acquire()
 {
+    // The engine asks through the services of the state's command context.
+    setServicesContext(getCommandContext());
     m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d point;
     DragStatus status = kDragFailed;

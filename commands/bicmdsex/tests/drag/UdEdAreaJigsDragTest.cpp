@@ -169,6 +169,22 @@ TEST_F(UdEdAreaJigsDragTest, EveryPolygonGetsANewPreviewAndTheJigDeletesIt)
     }
 }
 
+TEST_F(UdEdAreaJigsDragTest, AJigGoneWhilePreviewingPutsTheStyleBack)
+{
+    parameters.addPoint(KtGePoint3d(0, 0, 0));
+    {
+        UdEdAreaDragBaseJig jig;
+        jig.setParameters(parameters);
+        jig.setSubtracting(true);
+        start([&] { (void)jig.getReadyForDragingHandler(); });
+        ASSERT_TRUE(finished());
+        ASSERT_TRUE(jig.isPreviewing());
+        EXPECT_EQ(dragGraphics.alphaWindowStyle()->windowColor(), 0xFF0000u);
+    }
+    EXPECT_EQ(*dragGraphics.alphaWindowStyle(), kUsersStyle);
+    EXPECT_FALSE(area()->isActive());
+}
+
 TEST_F(UdEdAreaJigsDragTest, WithoutAPointNoPreviewStartsAndAnEndLeavesTheStyleAlone)
 {
     UdEdAreaDragBaseJig jig;

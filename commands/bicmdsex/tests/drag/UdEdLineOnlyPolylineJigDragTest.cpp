@@ -113,3 +113,22 @@ TEST_F(UdEdLineOnlyPolylineJigDragTest, EnterOrCloseEndOnTheFirstPointAndEscEnds
     EXPECT_EQ(status, UdEdJig::kDragCancelled);
     EXPECT_EQ(vertices().size(), 3u);
 }
+
+TEST_F(UdEdLineOnlyPolylineJigDragTest, TheFirstPointIsAskedForWithItsBuiltInPrompt)
+{
+    jig = std::make_unique<UdEdLineOnlyPolylineJig>(db(), true);
+    EXPECT_TRUE(jig->pline()->isClosed());
+    status = 1000;
+    start([this] {
+        PvBiCmdsExStringModuleScope strings;
+        status = jig->acquireFirstPoint();
+    });
+    EXPECT_EQ(lastPrompt(), L"\nSpecify first point: ");
+    press(3, 4);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, 0);
+    const std::vector<KtGePoint2d> points = vertices();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(points[0].isEqualTo(KtGePoint2d(3, 4)));
+    EXPECT_TRUE(points[1].isEqualTo(KtGePoint2d(3, 4)));
+}
