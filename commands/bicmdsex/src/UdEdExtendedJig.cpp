@@ -55,6 +55,17 @@ double extJigNormalizedAngle(double angle)
     return reduced;
 }
 
+// The global-variables service of the context's registry, else the process-wide one; null
+// without a context.
+IOrelGlobalVariablesInternal *extJigGlobals(ITavoBuildInCommandContext *context)
+{
+    if (!context)
+        return nullptr;
+    if (IOrelInterfaces *registry = context->getIOrelInterfaces())
+        return getOrelGlobalVariablesInternal(registry);
+    return getOrelGlobalVariablesInternal(context);
+}
+
 } // namespace
 
 UdEdDrawNotificationsInterface::~UdEdDrawNotificationsInterface() = default;
@@ -98,9 +109,7 @@ UdEdJig::DragStatus UdEdExtendedJig::sampler()
         } else {
             // The typed text ends the drag; it is echoed when the state ends.
             m_typedText.set(text);
-            IOrelGlobalVariablesInternal *globals =
-                    m_commandContext ? getOrelGlobalVariablesInternal(m_commandContext) : nullptr;
-            if (globals) {
+            if (IOrelGlobalVariablesInternal *globals = extJigGlobals(m_commandContext)) {
                 const int dragging = globals->getIsDragging();
                 globals->setIsDragging(1, false);
                 globals->setIsDragging(dragging, false);
@@ -261,6 +270,8 @@ void UdEdExtendedJig::leaveStateHandler(int &result)
 void UdEdExtendedJig::setCommandContext(ITavoBuildInCommandContext *context)
 {
     StateInputOutputBase::setCommandContext(context);
+    // The engine asks through the same services as the state.
+    setServicesContext(context);
 }
 
 int UdEdExtendedJig::acquireKeyWord(OrelString &keyword)
