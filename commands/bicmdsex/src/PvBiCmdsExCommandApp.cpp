@@ -1,6 +1,7 @@
 #include "PvBiCmdsExCommandApp.h"
 
 #include "KtDbEntityInternalPE.h"
+#include "UdEdJig.h"
 #include "KtRxClass.h"
 #include "KtRxClassImp.h"
 #include "KtRxModuleGlobal.h"
@@ -17,6 +18,8 @@ bool PvBiCmdsExCommandApp::initialize()
     if (!m_listFactory)
         m_listFactory = new PvListCommandFactory();
     if (!m_initialised) {
+        // The jig class, registered with the measurement classes' hierarchy below.
+        UdEdJig::rxInit();
         s_EntInternalPEMgr.rxInit();
         s_EntInternalPEMgr.addX();
         ktrxBuildClassHierarchy();
@@ -64,6 +67,8 @@ void PvBiCmdsExCommandApp::uninitialize()
     m_initialised = false;
     s_EntInternalPEMgr.rxUnInit();
     s_EntInternalPEMgr.delX();
+    if (KtRxClass *jigClass = UdEdJig::desc())
+        deleteKtRxClass(jigClass);
     // The classes go now, not with the next plug-in unload: their descriptors and factories live
     // in this library's code, and a later load of it registers the same names afresh.
     if (!KtRxModuleGlobal::GetInstance())

@@ -40,6 +40,10 @@ void moduleTestPrepareRuntime()
     if (!KtRxModuleGlobal::GetInstance())
         InitializeKtRxSystem();
     ktdbRxInitPredefinedClasses();
+    if (KtRxClass *jigClass = ktrxFindClass(L"UdEdJig")) {
+        deleteKtRxClass(jigClass);
+        KtRxClassImp::destroyDoomedRxClasses(true);
+    }
     if (!ktrxFindClass(kBaseExtension))
         return;
     s_EntInternalPEMgr.delX();
@@ -117,8 +121,11 @@ TEST_F(PvBiCmdsExModule, LoadedByNameAreaAndListAreInTheStoreUntilItUnloads)
         KtRxClass *key = ktrxFindClass(kBaseExtension);
         ASSERT_NE(key, nullptr);
         EXPECT_NE(KtDbLine::desc()->getX(key), nullptr);
+        // So is the jig class.
+        EXPECT_NE(ktrxFindClass(L"UdEdJig"), nullptr);
 
         manager->unloadBuildInCmdModule(kModule);
+        EXPECT_EQ(ktrxFindClass(L"UdEdJig"), nullptr);
         EXPECT_EQ(store->commandCount(), 0);
         EXPECT_EQ(found(L"AREA"), nullptr);
         EXPECT_EQ(found(L"LIST"), nullptr);
