@@ -1,11 +1,12 @@
 // LIST's dialogue: selection, list modes and the number of lines to track.
-#include "IOrelSysvarManager.h"
+#include "ListGUI.h"
+
+#include "PvBiCmdsExServices.h"
 #include "TavoFlatUtil.h"
 #include "TavoRtCodes.h"
 
 #include "FlowStates.h"
-#include "ListGUI.h"
-#include "PvBiCmdsExServices.h"
+#include "IOrelSysvarManager.h"
 #include "StateManager.h"
 #include "UdEdSelectionSet.h"
 
@@ -15,6 +16,7 @@ constexpr const wchar_t *kListSelectPrompt = L"\nSelect entities to list: ";
 constexpr unsigned int kListTrackingPromptId = 15656;
 constexpr const wchar_t *kListTrackingPromptText = L"\nNumber of command lines to track <%i>: ";
 constexpr const wchar_t *kListScrollHistoryVar = L"SCRLHIST";
+constexpr const wchar_t *kListKeywords = L"SCroll PAginate SOrt SEquential Tracking";
 
 /// One list mode: the variable it writes, the value and its announcement.
 struct ListModeEntry
@@ -157,6 +159,8 @@ int ListGUI::Invoke(ITavoBuildInCommandContext *context, IOrelGUIManagerClient &
     listing.registerNextState(exit);
 
     selection.setExcludeOptionFlag(0);
+    // The selector offers the five keywords, so that typing one ends the selection with it.
+    selection.setKeywordText(OrelString(kListKeywords));
     tracking.setDispPrompt(bicmdsexText(kListTrackingPromptId, kListTrackingPromptText));
 
     return manager.execute();

@@ -2,11 +2,11 @@
 
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
-#include "KtRxDictionary.h"
 #include "KtRxClass.h"
+#include "KtRxDictionary.h"
 #include "KtRxModuleGlobal.h"
-#include "OrelInterfaceGetters.h"
 #include "PvBiCmdsExResourceScope.h"
+#include "PvBiCmdsExServices.h"
 #include "TavoRtCodes.h"
 
 #include <typeinfo>
@@ -16,7 +16,7 @@
 #include "ListGUI.h"
 #include "ListParameters.h"
 #include "OrelCommonServices.h"
-#include "PvBiCmdsExServices.h"
+#include "OrelInterfaceGetters.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ int PvListBuildInCommand::doAction(ITavoBuildInCommandContext *context, EntityPa
         return 1;
     ListParameters &parameters = dynamic_cast<ListParameters &>(params);
 
-    IOrelServicesManager *services =
-            context ? getServicesManagerInterface(context) : nullptr;
+    IOrelServicesManager *services = context ? getServicesManagerInterface(context) : nullptr;
     if (!services)
         services = getServicesManagerInterface(getOrelInterfaces());
     IOrelIOManager *io = bicmdsexIO(context);
