@@ -1,14 +1,19 @@
 // LIST: the ids it collects, its list modes, the listing of the selected entities, and a run at
 // the command line with keywords, picks and Enter.
+#include "KtDbDatabase.h"
+#include "KtDbHandle.h"
+#include "KtDbImpObject.h"
 #include "KtDbLine.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvBiCmdsExServices.h"
 #include "PvBiCmdsExTestSupport.h"
 #include "PvDbTestHost.h"
+#include "PvEntityTestSupport.h"
 #include "PvListBuildInCommand.h"
 #include "PvSelectHarness.h"
 #include "PvTestDocShell.h"
+#include "PvTestSupport.h"
 #include "TavoDocContext.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoRtCodes.h"
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -355,4 +361,47 @@ TEST_F(ListCommandRun, TrackingAsksForTheNumberOfLinesAndStoresIt)
     escape();
     ASSERT_TRUE(finished());
     EXPECT_EQ(status, RTCANCEL);
+}
+
+TEST(ListCommandCorpus, LineOfARealDrawingListsItsStoredProperties)
+{
+    pvEntityStartRuntime();
+    const std::string path = pvCorpusPath("dxf/libredwg/test__test-data__sample_2013.dxf");
+    if (!std::ifstream(path).good())
+        GTEST_SKIP() << "no corpus";
+    PvEntityTestServices services;
+    KtDbObjectDatabaseServices *former = KtDbImpObject::setDatabaseServices(&services);
+    {
+        auto db = std::make_unique<KtDbDatabase>(false, true);
+        ASSERT_EQ(db->dxfIn(std::wstring(path.begin(), path.end()).c_str()), Tavo::eOk);
+        ASSERT_EQ(db->setLunits(2), Tavo::eOk);
+        ASSERT_EQ(db->setLuprec(4), Tavo::eOk);
+        KtDbObjectId line;
+        ASSERT_EQ(db->getKtDbObjectId(line, false, KtDbHandle(L"90")), Tavo::eOk);
+
+        ListShownHostScope shown;
+        shown.host.setWorkingDatabase(db.get());
+        ListParameters parameters;
+        parameters.setObjectIdArray(listIdArray({line}));
+        PvListBuildInCommand list;
+        EXPECT_EQ(list.doAction(nullptr, parameters, 0), 0);
+        for (const wchar_t *part :
+             {L"LINE ---", L"Handle:  90\n", L"Layer:  Tavolo 1\n", L"Color:  3 (green)\n",
+              L"Linetype:  ByBlock\n", L"From point:  X=   99.6813  Y=   94.6958  Z=   0\n",
+              L"To point:  X=   199.6813  Y=   94.6958  Z=   0\n", L"Length:  100\n"})
+            EXPECT_NE(shown.host.shown.find(part), std::wstring::npos)
+                    << "the drawing's DIMZIN 8 drops trailing zeros: " << part << "\n"
+                    << shown.host.shown;
+
+        // Keeping every zero, the values show LUPREC's four places.
+        ASSERT_EQ(db->setDimzin(0), Tavo::eOk);
+        shown.host.shown.clear();
+        EXPECT_EQ(list.doAction(nullptr, parameters, 0), 0);
+        for (const wchar_t *part :
+             {L"From point:  X=   99.6813  Y=   94.6958  Z=   0.0000\n",
+              L"To point:  X=   199.6813  Y=   94.6958  Z=   0.0000\n", L"Length:  100.0000\n"})
+            EXPECT_NE(shown.host.shown.find(part), std::wstring::npos) << part << "\n"
+                                                                       << shown.host.shown;
+    }
+    KtDbImpObject::setDatabaseServices(former);
 }
