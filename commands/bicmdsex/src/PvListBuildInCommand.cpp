@@ -29,16 +29,20 @@ KtRxClass *listRegisteredClass(const wchar_t *name)
     return dictionary ? KtRxClass::cast(dictionary->at(name)) : nullptr;
 }
 
-/// Whether the entity is an architectural object, which LIST leaves out.
-bool listIsArchitectural(const KtDbEntity *entity)
+/// The architectural classes, whose objects LIST leaves out; null where none is registered.
+struct ListArchitecturalClasses
 {
-    for (const wchar_t *name : {L"AECDbObject", L"AECDbEntity"}) {
-        if (KtRxClass *cls = listRegisteredClass(name))
-            if (entity->isA() && entity->isA()->isDerivedFrom(cls))
-                return true;
+    KtRxClass *object = listRegisteredClass(L"AECDbObject");
+    KtRxClass *entity = listRegisteredClass(L"AECDbEntity");
+
+    bool contain(const KtDbEntity *listed) const
+    {
+        const KtRxClass *cls = listed->isA();
+        return cls
+               && ((object && cls->isDerivedFrom(object))
+                   || (entity && cls->isDerivedFrom(entity)));
     }
-    return false;
-}
+};
 
 } // namespace
 
@@ -62,6 +66,8 @@ int PvListBuildInCommand::doAction(ITavoBuildInCommandContext *context, EntityPa
         services->showTextScreen();
     if (io)
         (void)io->startPaginalPrintSession(context);
+    // Looked up once: the class dictionary does not change while the entities are listed.
+    const ListArchitecturalClasses architectural;
     for (int i = 0; i < ids.length(); ++i) {
         KtDbEntity *entity = nullptr;
         try {
@@ -69,7 +75,7 @@ int PvListBuildInCommand::doAction(ITavoBuildInCommandContext *context, EntityPa
                 entity = nullptr;
                 continue;
             }
-            if (listIsArchitectural(entity)) {
+            if (architectural.contain(entity)) {
                 (void)entity->close();
                 continue;
             }
