@@ -1,6 +1,7 @@
 // The entity measurement extensions: one stateless object per measured database class, attached
 // under the protocol class KtDbEntityInternalBasePE, that answers an entity's area, length and
-// included angle (and, later, edits its length and angle).
+// included angle, and edits the length of a line, arc, spline or open lightweight polyline and
+// the included angle of an arc.
 #pragma once
 
 #include "KtGePoint3d.h"
@@ -48,6 +49,9 @@ class PVBICMDSEX_API_CXX KtDbCurveInternalPE : public KtDbEntityInternalPE
 
     Tavo::ErrorStatus entityArea(const KtDbEntity *entity, double &area) const override;
     Tavo::ErrorStatus entityLength(const KtDbEntity *entity, double &length) const override;
+    /// eNotApplicable: only an arc takes a new angle.
+    Tavo::ErrorStatus setEntityAngle(KtDbEntity *entity, double angle,
+                                     const KtGePoint3d &pick) override;
 };
 
 /// Attached to KtDbLine: area 0, the distance from start to end.
@@ -57,6 +61,10 @@ class PVBICMDSEX_API_CXX KtDbLineInternalPE : public KtDbCurveInternalPE
 
     Tavo::ErrorStatus entityArea(const KtDbEntity *entity, double &area) const override;
     Tavo::ErrorStatus entityLength(const KtDbEntity *entity, double &length) const override;
+    /// Moves the end nearer pick (the start on a tie) along the line; eNotApplicable when the
+    /// two ends coincide.
+    Tavo::ErrorStatus setEntityLength(KtDbEntity *entity, double length,
+                                      const KtGePoint3d &pick) override;
 };
 
 /// Attached to KtDbHelix: the spline's own area, the length of its NURBS curve.
@@ -76,6 +84,13 @@ class PVBICMDSEX_API_CXX KtDbSplineInternalPE : public KtDbCurveInternalPE
 
     Tavo::ErrorStatus entityArea(const KtDbEntity *entity, double &area) const override;
     Tavo::ErrorStatus entityLength(const KtDbEntity *entity, double &length) const override;
+    /// Shortens the spline, keeping its start, whatever pick is: the piece up to the new length
+    /// takes the spline's id and is closed, and the spline object (entity) is deleted, so after
+    /// eOk the caller reopens the id instead of using entity. eInvalidInput, nothing changed,
+    /// without a spline or for a length above the current one; a refused hand-over answers its
+    /// status with the spline unchanged and still open.
+    Tavo::ErrorStatus setEntityLength(KtDbEntity *entity, double length,
+                                      const KtGePoint3d &pick) override;
 };
 
 /// Attached to KtDbArc: measured as a curve; its angle is the included angle.
@@ -84,12 +99,23 @@ class PVBICMDSEX_API_CXX KtDbArcInternalPE : public KtDbCurveInternalPE
     KTRX_DECLARE_CLASS(KtDbArcInternalPE)
 
     Tavo::ErrorStatus entityAngle(const KtDbEntity *entity, double &angle) const override;
+    /// The included angle length / radius, through setEntityAngle.
+    Tavo::ErrorStatus setEntityLength(KtDbEntity *entity, double length,
+                                      const KtGePoint3d &pick) override;
+    /// Moves the end angle nearer pick (the start on a tie); eInvalidInput from 2 pi up.
+    Tavo::ErrorStatus setEntityAngle(KtDbEntity *entity, double angle,
+                                     const KtGePoint3d &pick) override;
 };
 
 /// Attached to KtDbPolyline (the lightweight polyline): measured as a curve.
 class PVBICMDSEX_API_CXX KtDbPolylineInternalPE : public KtDbCurveInternalPE
 {
     KTRX_DECLARE_CLASS(KtDbPolylineInternalPE)
+
+    /// Lengthens or shortens an open polyline at the end of the half pick lies on;
+    /// eInvalidInput for a closed one, a length not above 0, or a cut that gives no two pieces.
+    Tavo::ErrorStatus setEntityLength(KtDbEntity *entity, double length,
+                                      const KtGePoint3d &pick) override;
 };
 
 /// Attached to KtDbCircle: measured as a curve.

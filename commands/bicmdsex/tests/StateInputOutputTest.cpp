@@ -98,12 +98,13 @@ TEST(StateInputOutput, ExplicitPromptWinsOverDefaultsInEitherOrder)
 
 TEST(StateInputOutput, PromptIdWithoutTextShowsTheGap)
 {
+    // Ids no string module holds, whichever module is current.
     StateIOProbe io;
-    io.setErrorPrompt(123u);
-    EXPECT_EQ(io.error(), L"Resource 123 is empty!");
+    io.setErrorPrompt(65123u);
+    EXPECT_EQ(io.error(), L"Resource 65123 is empty!");
     EXPECT_EQ(io.errorMode(), StateInputOutputBase::PromptContainer::kExplicit);
-    io.setDefaultRejectPrompt(124u);
-    EXPECT_EQ(io.reject(), L"Resource 124 is empty!");
+    io.setDefaultRejectPrompt(65124u);
+    EXPECT_EQ(io.reject(), L"Resource 65124 is empty!");
 }
 
 TEST(StateInputOutput, FileObjectsDoNoFileWork)
