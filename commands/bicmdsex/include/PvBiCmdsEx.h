@@ -21,6 +21,27 @@
 #include "UdEdJig.h"
 #include "UdEdKeywordContainerJig.h"
 
+// The jigs.
+#include "CommandGUITools.h"
+#include "UdAskForPointSession.h"
+#include "UdEdAngleContainerJig.h"
+#include "UdEdAreaDragBaseJig.h"
+#include "UdEdAreaPointJig.h"
+#include "UdEdColorContainerJig.h"
+#include "UdEdDistanceContainerJig.h"
+#include "UdEdFileNameContainerJig.h"
+#include "UdEdIntContainerJig.h"
+#include "UdEdJigTemplate.h"
+#include "UdEdLineOnlyPolylineJig.h"
+#include "UdEdPointContainerJig.h"
+#include "UdEdRealContainerJig.h"
+#include "UdEdRubberBand.h"
+#include "UdEdStringContainerJig.h"
+
+// The commands' parameters.
+#include "AreaParameters.h"
+#include "ListParameters.h"
+
 // Selection, measuring and the command services.
 #include "KtDbEntityInternalPE.h"
 #include "KtDbToKtGe.h"
