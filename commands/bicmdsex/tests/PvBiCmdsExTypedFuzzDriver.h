@@ -1,11 +1,12 @@
 // Typed text through the extended commands' readers, for the fuzzer and the test that replays
-// its inputs. The first byte picks the reader by its value modulo 4:
+// its inputs. The first byte picks the reader by its value modulo 5 ("2" to "6" in the seeds):
 //   0  the number-text check, under each of its four settings;
 //   1  a folder-list split at the separator the second byte gives, and the DXF name of each
 //      piece;
 //   2  a question state asking for "Yes", "No" or "Later", each line typed as one answer;
 //   3  a text printed page by page; the second byte's bits answer the questions between pages
-//      (Enter, "S" or Esc, two bits each).
+//      (Enter, "S" or Esc, two bits each);
+//   4  a colour typed as "red,green,blue" to the colour jig.
 // The answer is 0, or the number of the rule a run broke.
 #pragma once
 
@@ -26,6 +27,7 @@
 #include "OrelCommonServices.h"
 #include "PaginalPrintIO.h"
 #include "StateManager.h"
+#include "UdEdColorContainerJig.h"
 #include "UdEdSelectionSetRequest.h"
 
 constexpr int kPvBiCmdsExTypedOk = 0;
@@ -191,19 +193,45 @@ inline int pvBiCmdsExTypedPages(std::uint8_t answers, std::wstring text)
     return kPvBiCmdsExTypedOk;
 }
 
+inline int pvBiCmdsExTypedColour(const std::wstring &typed)
+{
+    PvBiCmdsExTestContext context;
+    if (typed.empty())
+        context.io.enter();
+    else
+        context.io.text(typed);
+    UdEdColorContainerJig jig;
+    jig.setCommandContext(&context);
+    int code = jig.prepareInterface();
+    if (code == RTNORMAL)
+        code = jig.acquire();
+    jig.leaveStateHandler(code);
+    if (code == RTNORMAL && jig.isEmpty())
+        return 40; // a colour taken is held
+    if (code == RTREJECTED && !jig.isEmpty())
+        return 41; // a refused text stores nothing
+    return kPvBiCmdsExTypedOk;
+}
+
 inline int pvBiCmdsExTypedFuzz(const std::uint8_t *data, std::size_t size)
 {
     if (size < 2)
         return kPvBiCmdsExTypedOk;
     const std::wstring text = pvBiCmdsExTypedText(data + 2, size - 2);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         return pvBiCmdsExTypedNumber(pvBiCmdsExTypedText(data + 1, size - 1));
     case 1:
         return pvBiCmdsExTypedFolders(static_cast<wchar_t>(data[1]), text);
     case 2:
         return pvBiCmdsExTypedAnswers(pvBiCmdsExTypedText(data + 1, size - 1));
-    default:
+    case 3:
         return pvBiCmdsExTypedPages(data[1], text);
+    default: {
+        // The typed text as the input service hands it on: up to its first null.
+        std::wstring typed = pvBiCmdsExTypedText(data + 1, size - 1);
+        typed.resize(std::wcslen(typed.c_str()));
+        return pvBiCmdsExTypedColour(typed);
+    }
     }
 }
