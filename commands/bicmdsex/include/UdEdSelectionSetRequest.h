@@ -137,6 +137,10 @@ public:
     void setRefeditSetMode(RefeditSetMode mode);
     void setUsingCrossingInsteadWindow(bool on);
     void setPickAddValue(bool on);
+
+    /// Keywords the selector offers besides its own (a space-separated list; empty for none).
+    void setKeywordText(const OrelString &keywords) { m_keywordText = keywords; }
+
     /// Filters by comma-separated class or DXF names. Two or more names become an OR of their
     /// DXF names (an unknown name matches the empty name); one name is taken as it is. A text
     /// without names leaves the filter as it was.

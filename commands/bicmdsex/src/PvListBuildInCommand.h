@@ -9,7 +9,12 @@ class PvListBuildInCommand : public ITavoBuildInCommand
 public:
     ~PvListBuildInCommand() override = default;
 
-    /// Runs with the extended commands' string module current, once a drawing is open and not
-    /// inside another command; the listing itself is not there yet, so the run answers -5001.
+    /// Lists the ids of params (a ListParameters) in their order through each entity's own
+    /// listing; entities that cannot be opened and architectural objects are skipped. 0, or 1
+    /// without doing anything when mode is not 0.
+    int doAction(ITavoBuildInCommandContext *context, EntityParameters &params, int mode) override;
+    /// Runs the dialogue with the extended commands' string module current, once a drawing is
+    /// open and not inside another command (then 5000, the user was told why). -5001 and -5002
+    /// of the dialogue pass through; any other result regenerates all viewports first.
     int execute(ITavoBuildInCommandContext *context) override;
 };

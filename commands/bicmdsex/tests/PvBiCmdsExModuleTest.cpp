@@ -225,18 +225,20 @@ TEST(PvBiCmdsExCommands, RunWithTheirStringModuleCurrentAndPopItOnlyAfterAPush)
         ASSERT_NE(first, nullptr);
         EXPECT_NE(first, second);
 
+        // Without a drawing AREA fails, LIST ends with nothing to do.
+        const int refused = factory == &list ? RTNONE : RTFAILED;
         ModuleTestContext context;
-        EXPECT_EQ(first->execute(&context), RTFAILED);
+        EXPECT_EQ(first->execute(&context), refused);
         EXPECT_EQ(context.switched, std::vector<std::wstring>{L"PvBiCmdsExRes.dll"});
         EXPECT_EQ(context.restored, std::vector<bool>{false}) << "popped, left loaded";
 
         // A failed push pops nothing of the command that was running before.
         ModuleTestContext failing;
         failing.switchAnswer = false;
-        EXPECT_EQ(second->execute(&failing), RTFAILED);
+        EXPECT_EQ(second->execute(&failing), refused);
         EXPECT_EQ(failing.switched.size(), 1u);
         EXPECT_TRUE(failing.restored.empty());
-        EXPECT_EQ(second->execute(nullptr), RTFAILED);
+        EXPECT_EQ(second->execute(nullptr), refused);
 
         factory->release(first);
         factory->release(second);

@@ -661,6 +661,9 @@ int COrelIOManager::startPaginalPrintSession(ITavoBuildInCommandContext *owner)
         return RTERROR;
     m_paginalText = L"";
     m_pPaginalOwner = owner;
+    // A fresh session is fine until a print says otherwise; a listing that checks the status
+    // after each entity would otherwise stop at the first one.
+    m_paginalStatus = RTNORM;
     return RTNORM;
 }
 

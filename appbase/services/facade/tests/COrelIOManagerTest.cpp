@@ -430,6 +430,7 @@ TEST_F(COrelIOManagerTest, PagedPrintSendsFullPagesAndClosesForItsOwner)
     EXPECT_EQ(io.getPaginalPrintSessionStatus(), RTERROR);
     EXPECT_EQ(io.orelPaginalPrint(L"lost"), RTERROR);
     ASSERT_EQ(io.startPaginalPrintSession(owner), RTNORM);
+    EXPECT_EQ(io.getPaginalPrintSessionStatus(), RTNORM) << "a new session starts sound";
     EXPECT_EQ(io.startPaginalPrintSession(other), RTERROR);
 
     for (int i = 1; i < COrelIOManager::kPaginalPageLines; ++i)
