@@ -1,5 +1,6 @@
 #include "PvListBuildInCommand.h"
 
+#include "ITavoBuildInCommandContext.h"
 #include "KtDbEntity.h"
 #include "KtDbFunctions.h"
 #include "KtRxClass.h"

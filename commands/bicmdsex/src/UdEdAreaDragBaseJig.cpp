@@ -2,6 +2,7 @@
 
 #include "UdEdAreaDragBaseJig.h"
 
+#include "KtApDocImpManager.h"
 #include "KtApDocManager.h"
 #include "KtApDocument.h"
 #include "KtArray.h"
