@@ -129,7 +129,9 @@ KtArray<KtDbObjectId> UdEdSelectionSetImpl::objectIdArray() const
             continue;
         ids.append(entry->mainId);
         const KtDbObjectId entityId = facadeEntityId(*entry);
-        if (!ids.contains(entityId))
+        // An entry picked on its own names only itself, which was just appended: the search
+        // through every id before it is needed only for a container's entity.
+        if (entityId != entry->mainId && !ids.contains(entityId))
             ids.append(entityId);
     }
     return ids;
