@@ -1,10 +1,11 @@
 #include "PvBiCmdsExCommandApp.h"
 
 #include "KtDbEntityInternalPE.h"
-#include "UdEdJig.h"
 #include "KtRxClass.h"
 #include "KtRxClassImp.h"
 #include "KtRxModuleGlobal.h"
+
+#include "UdEdJig.h"
 
 const PvBiCmdsExCmdInfo g_areaCmdInfo = {L"PvBiCmdsEx.dll", L"AREA", L"AREA",
                                          L"Internal Command AREA"};
