@@ -5,7 +5,7 @@
 #include "KtEdFlatFunctions.h"
 #include "PvInputHarness.h"
 #include "PvWhenModal.h"
-#include "PvXServer.h"
+#include "PvXServerTestMain.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoMPCmds.h"
 #include "TavoResBuf.h"

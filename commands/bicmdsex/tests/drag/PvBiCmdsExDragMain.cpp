@@ -1,7 +1,7 @@
 // The drag tests' program: an X server of its own for the whole run, and the application object
 // the views and the drag object need.
 
-#include "PvXServer.h"
+#include "PvXServerTestMain.h"
 
 int main(int argc, char **argv)
 {
