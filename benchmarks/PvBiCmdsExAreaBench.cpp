@@ -11,6 +11,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvBiCmdsExBenchDrawing.h"
 #include "PvBiCmdsExTestSupport.h"
 #include "TavoRtCodes.h"
 
@@ -113,15 +114,8 @@ AreaBenchDrawing &areaBenchDrawing()
 {
     static bool started = false;
     if (!started) {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        // As the module's initialisation does.
-        s_EntInternalPEMgr.rxInit();
-        s_EntInternalPEMgr.addX();
-        ktrxBuildClassHierarchy();
+        biCmdsExBenchStartClasses();
+        biCmdsExBenchAttachMeasurement();
         started = true;
     }
     static AreaBenchDrawing drawing;

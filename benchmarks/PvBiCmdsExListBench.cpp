@@ -11,6 +11,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtRxModuleGlobal.h"
+#include "PvBiCmdsExBenchDrawing.h"
 #include "PvListBuildInCommand.h"
 #include "TavoEntSelectorEx.h"
 #include "TavoEntSelectorRequest.h"
@@ -54,28 +55,8 @@ struct ListBenchDrawing
 
     ListBenchDrawing()
     {
-        const char *env = std::getenv("PV_CORPUS_DIR");
-        const std::string dir = env ? env : PV_CORPUS_DIR;
-        const std::string path = dir + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
-        if (db.dxfIn(std::wstring(path.begin(), path.end()).c_str()) != Tavo::eOk)
+        if (!biCmdsExBenchCorpusLines(db, ids))
             return;
-        KtDbObject *space = nullptr;
-        if (ktdbOpenKtDbObject(space, ktdbGetSymbolSvc()->blockModelSpaceId(&db), KtDb::kForRead)
-            != Tavo::eOk)
-            return;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (KtDbBlockTableRecord *model = KtDbBlockTableRecord::cast(space))
-            (void)model->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (KtDbLine::cast(entity))
-                ids.push_back(entity->objectId());
-            (void)entity->close();
-        }
-        delete it;
-        (void)space->close();
         ok = !ids.empty();
     }
 };
@@ -87,11 +68,7 @@ ListBenchDrawing &listBenchDrawing()
 {
     static bool started = false;
     if (!started) {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
+        biCmdsExBenchStartClasses();
         (void)ktdbSetHostApplicationServices(&g_listBenchHost);
         started = true;
     }

@@ -12,6 +12,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
+#include "PvBiCmdsExBenchDrawing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -31,28 +32,8 @@ struct MeasureBenchDrawing
 
     MeasureBenchDrawing()
     {
-        const char *env = std::getenv("PV_CORPUS_DIR");
-        const std::string dir = env ? env : PV_CORPUS_DIR;
-        const std::string path = dir + "/dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
-        if (db.dxfIn(std::wstring(path.begin(), path.end()).c_str()) != Tavo::eOk)
+        if (!biCmdsExBenchCorpusLines(db, ids))
             return;
-        KtDbObject *space = nullptr;
-        if (ktdbOpenKtDbObject(space, ktdbGetSymbolSvc()->blockModelSpaceId(&db), KtDb::kForRead)
-            != Tavo::eOk)
-            return;
-        KtDbBlockTableRecordIterator *it = nullptr;
-        if (KtDbBlockTableRecord *model = KtDbBlockTableRecord::cast(space))
-            (void)model->newIterator(it);
-        for (; it && !it->done(); it->step()) {
-            KtDbEntity *entity = nullptr;
-            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk)
-                continue;
-            if (KtDbLine::cast(entity))
-                ids.push_back(entity->objectId());
-            (void)entity->close();
-        }
-        delete it;
-        (void)space->close();
         for (const KtDbObjectId &id : ids) {
             KtDbObject *object = nullptr;
             if (ktdbOpenKtDbObject(object, id, KtDb::kForRead) == Tavo::eOk)
@@ -72,15 +53,8 @@ MeasureBenchDrawing &measureBenchDrawing()
 {
     static bool started = false;
     if (!started) {
-        if (!KtRxModuleGlobal::GetInstance())
-            InitializeKtRxSystem();
-        ktdbRxInitPredefinedClasses();
-        (void)KtDbDatabase::rxInit();
-        ktrxBuildClassHierarchy();
-        // As the module's initialisation does.
-        s_EntInternalPEMgr.rxInit();
-        s_EntInternalPEMgr.addX();
-        ktrxBuildClassHierarchy();
+        biCmdsExBenchStartClasses();
+        biCmdsExBenchAttachMeasurement();
         started = true;
     }
     static MeasureBenchDrawing drawing;

@@ -11,11 +11,7 @@
 // The positions are a fixed walk of 512 points over the view, each one away from the one before.
 // Counters: microseconds per frame of each pass and their ratio, the vertices of the polygon and
 // the seconds it took to make and show the drawing.
-#include "ITavoGsDevice.h"
-#include "PvGrQtPainterBufferRenderer.h"
-#include "PvGrQtTestApp.h"
-#include "PvGrScreenRenderer.h"
-#include "PvRealViewBenchScene.h"
+#include "PvCursorBenchScreen.h"
 #include "TavoRtCodes.h"
 
 #include <benchmark/benchmark.h>
@@ -35,33 +31,7 @@ constexpr int kPreviewBenchPoints = 512;
 
 using PreviewBenchClock = std::chrono::steady_clock;
 
-/// The graphics object of the benchmark's document: short-term drawables (the cursor's) paint
-/// through the view's screen renderer onto the device's image, as the view's fast drawing does.
-class PreviewBenchGraphics : public PvRealViewBenchGraphics
-{
-public:
-    bool viewDeviceRect(const KtGsView *which, KtGsDCRect &rect) const override
-    {
-        if (!which || which != viewport.view)
-            return false;
-        viewport.view->getViewport(rect);
-        return true;
-    }
-
-    int drawShortTermDrawable(KtGsView *which, ITavoShortTermDrawable *drawable) override
-    {
-        PvGsViewImpl *view = viewport.view;
-        if (!drawable || which != view || !renderer)
-            return 0;
-        PvGrScreenRenderer screen(renderer);
-        (void)screen.beginDraw(view);
-        const int result = drawable->draw(view, &viewport, &screen);
-        (void)screen.endDraw();
-        return result;
-    }
-
-    PvGrQtPainterBufferRenderer *renderer = nullptr;
-};
+using PreviewBenchGraphics = PvCursorBenchGraphics;
 
 /// The next-point jig, whose samples the benchmark sets as a drag would.
 class PreviewBenchJig : public UdEdAreaDragBaseJig
@@ -83,22 +53,7 @@ struct PreviewBenchScene : PvRealViewBenchScene<PvDbTestHost, PreviewBenchGraphi
 bool PreviewBenchScene::build()
 {
     const auto begin = PreviewBenchClock::now();
-    pvGrEnsureQtApp();
-    start();
-    if (!mixedBenchFill(*db)) {
-        error = "the mixed drawing was not made";
-        return false;
-    }
-    measure();
-    if (!show(kPreviewBenchWidth, kPreviewBenchHeight))
-        return false;
-    graphics.renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device->getRenderer());
-    if (!graphics.renderer) {
-        error = "the device has no Qt renderer";
-        return false;
-    }
-    graphics.setActiveGsView(view);
-    if (!open())
+    if (!pvCursorBenchShow(*this, kPreviewBenchWidth, kPreviewBenchHeight))
         return false;
     KtGeMatrix3d deviceToWorld;
     if (!view->worldToDeviceMatrix().inverse(deviceToWorld, 1e-12)) {

@@ -13,11 +13,7 @@
 // before, so that every call moves the cursor. Counters: microseconds per move of each pass and
 // their ratio (cursor over bare), the strokes the cursor drew per move, and the seconds it took
 // to make and show the drawing.
-#include "ITavoGsDevice.h"
-#include "PvGrQtPainterBufferRenderer.h"
-#include "PvGrQtTestApp.h"
-#include "PvGrScreenRenderer.h"
-#include "PvRealViewBenchScene.h"
+#include "PvCursorBenchScreen.h"
 
 #include <QColor>
 #include <QImage>
@@ -39,40 +35,14 @@ constexpr int kCursorBenchPoints = 512;
 
 using CursorBenchClock = std::chrono::steady_clock;
 
-/// The graphics object of the benchmark's document: its active view is the device's view, whose
-/// rectangle it answers; short-term drawables paint through the view's screen renderer onto the
-/// device's image, as the view's fast drawing does.
-class CursorBenchGraphics : public PvRealViewBenchGraphics
+/// The graphics object of the benchmark's document, which shows the cursor's hairs and box.
+class CursorBenchGraphics : public PvCursorBenchGraphics
 {
 public:
-    bool viewDeviceRect(const KtGsView *which, KtGsDCRect &rect) const override
-    {
-        if (!which || which != viewport.view)
-            return false;
-        viewport.view->getViewport(rect);
-        return true;
-    }
-
-    int drawShortTermDrawable(KtGsView *which, ITavoShortTermDrawable *drawable) override
-    {
-        PvGsViewImpl *view = viewport.view;
-        if (!drawable || which != view || !renderer)
-            return 0;
-        PvGrScreenRenderer screen(renderer);
-        (void)screen.beginDraw(view);
-        const int result = drawable->draw(view, &viewport, &screen);
-        (void)screen.endDraw();
-        ++draws;
-        return result;
-    }
-
     /// The cursor's hair i (0 X, 1 Y) as offsets from its position, and its box's half size.
     const tagPOINT *hair(int i) { return cursor.crossHair().line(i); }
 
     int boxHalfSize() { return cursor.crossHair().halfSize(); }
-
-    PvGrQtPainterBufferRenderer *renderer = nullptr;
-    long long draws = 0;
 };
 
 /// The drawing, its device and view and a document showing it, made once for the process;
@@ -90,22 +60,7 @@ struct CursorBenchScene : PvRealViewBenchScene<PvDbTestHost, CursorBenchGraphics
 bool CursorBenchScene::build()
 {
     const auto begin = CursorBenchClock::now();
-    pvGrEnsureQtApp();
-    start();
-    if (!mixedBenchFill(*db)) {
-        error = "the mixed drawing was not made";
-        return false;
-    }
-    measure();
-    if (!show(kCursorBenchWidth, kCursorBenchHeight))
-        return false;
-    graphics.renderer = dynamic_cast<PvGrQtPainterBufferRenderer *>(device->getRenderer());
-    if (!graphics.renderer) {
-        error = "the device has no Qt renderer";
-        return false;
-    }
-    graphics.setActiveGsView(view);
-    if (!open())
+    if (!pvCursorBenchShow(*this, kCursorBenchWidth, kCursorBenchHeight))
         return false;
     // A walk over the view away from its edges, every step a move.
     for (int i = 0; i < kCursorBenchPoints; ++i)

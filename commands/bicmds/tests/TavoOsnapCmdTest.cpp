@@ -5,7 +5,7 @@
 #include "KtEdFlatFunctions.h"
 #include "PvInputHarness.h"
 #include "PvWhenModal.h"
-#include "PvXServer.h"
+#include "PvXServerTestMain.h"
 #include "TavoImpBuildInCommandContext.h"
 #include "TavoMPCmds.h"
 #include "TavoResBuf.h"
@@ -231,20 +231,6 @@ TEST_F(TavoOsnapCmdTest, TheDialogShowsTheVariablesAndEscapeWritesNothing)
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    PvSuiteXServer::start();
-    if (!PvSuiteXServer::display().isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DISPLAY", PvSuiteXServer::display());
-        // The dialog draws with the raster engine; the GL driver would keep blocks to the end.
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
-    }
-    static int appArgc = 1;
     static char name[] = "TavoOsnapCmdTest";
-    static char *appArgv[] = {name, nullptr};
-    auto *app = new QApplication(appArgc, appArgv);
-    const int result = RUN_ALL_TESTS();
-    delete app;
-    PvSuiteXServer::stop();
-    return result;
+    return pvXServerTestMain(argc, argv, name);
 }

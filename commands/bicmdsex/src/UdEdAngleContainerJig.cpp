@@ -4,6 +4,7 @@
 #include "TavoRtCodes.h"
 
 #include "CommandGUITools.h"
+#include "UdEdContainerJigInput.h"
 
 namespace {
 
@@ -31,19 +32,8 @@ int UdEdAngleContainerJig::acquire()
         m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d from;
     const KtGePoint3d *base = nullptr;
-    switch (m_rubberBand.getRubberBandMode()) {
-    case kRubberBandLine:
-        if (ContainerBase<KtGePoint3d> *container = m_rubberBand.getBasePointContainer()) {
-            from = container->get();
-            base = &from;
-        }
-        break;
-    case kRubberBandNone:
-    case kRubberBandOff:
-        break;
-    default:
+    if (!udEdContainerJigBandBase(m_rubberBand, from, base))
         return RTFAILED;
-    }
     double angle = 0.0;
     const DragStatus status = askAngle(angle, base);
     if (status == kDragAccepted)

@@ -4,6 +4,7 @@
 #include "TavoRtCodes.h"
 
 #include "CommandGUITools.h"
+#include "UdEdContainerJigInput.h"
 
 namespace {
 
@@ -30,19 +31,8 @@ int UdEdDistanceContainerJig::acquire()
     m_rubberBand.setCommandContext(getCommandContext());
     KtGePoint3d from;
     const KtGePoint3d *base = nullptr;
-    switch (m_rubberBand.getRubberBandMode()) {
-    case kRubberBandLine:
-        if (ContainerBase<KtGePoint3d> *container = m_rubberBand.getBasePointContainer()) {
-            from = container->get();
-            base = &from;
-        }
-        break;
-    case kRubberBandNone:
-    case kRubberBandOff:
-        break;
-    default:
+    if (!udEdContainerJigBandBase(m_rubberBand, from, base))
         return RTFAILED;
-    }
     // The reject prompt is set again and a drag that ended already asks nothing.
     double distance = 0.0;
     const DragStatus status = acquireDistance(distance, base);

@@ -425,6 +425,35 @@ int UdEdJigImpl::getKeywordIndex(const OrelString &text) const
     return found < 0 ? UdEdJig::kDragOtherInput : found + 1;
 }
 
+bool UdEdJigImpl::typedInDragStatus(UdEdJig::DragStatus &status) const
+{
+    if (m_lastText.isEmpty() || m_inputKind == 2) {
+        status = UdEdJig::kDragEmpty;
+        return true;
+    }
+    OrelString keyword;
+    if (!findKeyword(m_lastText, keyword))
+        return false;
+    status = static_cast<UdEdJig::DragStatus>(getKeywordIndex(m_lastText));
+    return true;
+}
+
+UdEdJig::DragStatus UdEdJigImpl::requestStatus(int code, bool lookup)
+{
+    switch (code) {
+    case RTNORM:
+        return UdEdJig::kDragAccepted;
+    case RTNONE:
+        return UdEdJig::kDragEmpty;
+    case RTCAN:
+        return UdEdJig::kDragCancelled;
+    case RTKWORD:
+        return lookup ? getKeyWord() : getKeyWordWithIndex(1);
+    default:
+        return UdEdJig::kDragFailed;
+    }
+}
+
 UdEdJig::DragStatus UdEdJigImpl::mapsErrorCodeToDragStatus(int code)
 {
     switch (code) {
@@ -480,24 +509,9 @@ UdEdJig::DragStatus UdEdJigImpl::acquirePoint(KtGePoint3d &point, const KtGePoin
         // A request that ends on its own base point still gave that point.
         if (code == RTERROR && basePoint && answer.isEqualTo(ucsBase))
             code = RTNORM;
-        switch (code) {
-        case RTNORM:
+        status = requestStatus(code, false);
+        if (code == RTNORM)
             point = toWcs(answer);
-            status = UdEdJig::kDragAccepted;
-            break;
-        case RTNONE:
-            status = UdEdJig::kDragEmpty;
-            break;
-        case RTCAN:
-            status = UdEdJig::kDragCancelled;
-            break;
-        case RTKWORD:
-            status = getKeyWordWithIndex(1);
-            break;
-        default:
-            status = UdEdJig::kDragFailed;
-            break;
-        }
     }
     endJigOperation(service, false);
     return status;
@@ -511,11 +525,9 @@ UdEdJig::DragStatus UdEdJigImpl::pointInDrag(KtGePoint3d &point)
         point = sampledPoint();
         return UdEdJig::kDragAccepted;
     }
-    if (m_lastText.isEmpty() || m_inputKind == 2)
-        return UdEdJig::kDragEmpty;
-    OrelString keyword;
-    if (findKeyword(m_lastText, keyword))
-        return static_cast<UdEdJig::DragStatus>(getKeywordIndex(m_lastText));
+    UdEdJig::DragStatus answered = UdEdJig::kDragEmpty;
+    if (typedInDragStatus(answered))
+        return answered;
     // Only coordinates (a text with a comma) make a point.
     if (!jigHasComma(m_lastText))
         return UdEdJig::kDragRejected;
@@ -545,24 +557,9 @@ UdEdJig::DragStatus UdEdJigImpl::acquireDistance(double &distance, const KtGePoi
     const KtGePoint3d ucsBase = basePoint ? toUcs(*basePoint) : KtGePoint3d::kOrigin;
     double answer = 0.0;
     const int code = service->getDistance(basePoint ? &ucsBase : nullptr, dispPrompt(), answer);
-    UdEdJig::DragStatus status = UdEdJig::kDragFailed;
-    switch (code) {
-    case RTNORM:
+    const UdEdJig::DragStatus status = requestStatus(code, false);
+    if (code == RTNORM)
         distance = answer;
-        status = UdEdJig::kDragAccepted;
-        break;
-    case RTNONE:
-        status = UdEdJig::kDragEmpty;
-        break;
-    case RTCAN:
-        status = UdEdJig::kDragCancelled;
-        break;
-    case RTKWORD:
-        status = getKeyWordWithIndex(1);
-        break;
-    default:
-        break;
-    }
     endJigOperation(service, false);
     return status;
 }
@@ -583,11 +580,9 @@ UdEdJig::DragStatus UdEdJigImpl::distanceInDrag(double &distance, const KtGePoin
         distance = sampledPoint().distanceTo(reference);
         return UdEdJig::kDragAccepted;
     }
-    if (m_lastText.isEmpty() || m_inputKind == 2)
-        return UdEdJig::kDragEmpty;
-    OrelString keyword;
-    if (findKeyword(m_lastText, keyword))
-        return static_cast<UdEdJig::DragStatus>(getKeywordIndex(m_lastText));
+    UdEdJig::DragStatus answered = UdEdJig::kDragEmpty;
+    if (typedInDragStatus(answered))
+        return answered;
     double typed = 0.0;
     const OrelUnitsFormatter formatter;
     if (formatter.unformatLinear(typed, TgString(m_lastText.WChar_str())) != RTNORM)
@@ -614,24 +609,9 @@ UdEdJig::DragStatus UdEdJigImpl::acquireAngle(double &angle, const KtGePoint3d *
     double answer = 0.0;
     const int code = fixedReference ? service->getAngle(base, dispPrompt(), answer, true)
                                     : service->getAngleNoFix(base, dispPrompt(), answer, true);
-    UdEdJig::DragStatus status = UdEdJig::kDragFailed;
-    switch (code) {
-    case RTNORM:
+    const UdEdJig::DragStatus status = requestStatus(code, true);
+    if (code == RTNORM)
         angle = answer;
-        status = UdEdJig::kDragAccepted;
-        break;
-    case RTNONE:
-        status = UdEdJig::kDragEmpty;
-        break;
-    case RTCAN:
-        status = UdEdJig::kDragCancelled;
-        break;
-    case RTKWORD:
-        status = getKeyWord();
-        break;
-    default:
-        break;
-    }
     endJigOperation(service, false);
     return status;
 }
@@ -674,11 +654,9 @@ UdEdJig::DragStatus UdEdJigImpl::angleInDrag(double &angle, const KtGePoint3d *b
         angle = value;
         return UdEdJig::kDragAccepted;
     }
-    if (m_lastText.isEmpty() || m_inputKind == 2)
-        return UdEdJig::kDragEmpty;
-    OrelString keyword;
-    if (findKeyword(m_lastText, keyword))
-        return static_cast<UdEdJig::DragStatus>(getKeywordIndex(m_lastText));
+    UdEdJig::DragStatus answered = UdEdJig::kDragEmpty;
+    if (typedInDragStatus(answered))
+        return answered;
     const OrelUnitsFormatter formatter;
     double typed = 0.0;
     if (formatter.unformatAngle(typed, TgString(m_lastText.WChar_str())) != RTNORM)

@@ -191,6 +191,12 @@ private:
     void readUcs();
     // The typed keyword into lastText; with lookup its index plus 1, else status (at least 1).
     UdEdJig::DragStatus readKeyword(int status, bool lookup);
+    /// The drag status of the answer code of a point, distance or angle request outside a drag;
+    /// a keyword is read with its index looked up (lookup) or as keyword 1.
+    UdEdJig::DragStatus requestStatus(int code, bool lookup);
+    /// What a drag step without a sampled position answers when it gave no text or a keyword
+    /// (empty, or the keyword's place + 1) into status; false for another typed text.
+    bool typedInDragStatus(UdEdJig::DragStatus &status) const;
     UdEdJig::DragStatus pointInDrag(KtGePoint3d &point);
     UdEdJig::DragStatus distanceInDrag(double &distance, const KtGePoint3d *basePoint);
     UdEdJig::DragStatus angleInDrag(double &angle, const KtGePoint3d *basePoint);

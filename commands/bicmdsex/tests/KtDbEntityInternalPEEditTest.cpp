@@ -21,21 +21,9 @@ namespace {
 
 constexpr double kEditPi = 3.14159265358979323846;
 
-class KtDbEntityInternalPEEditTest : public PvEntityDatabaseTest
+class KtDbEntityInternalPEEditTest : public PvMeasureExtensionsTest<PvEntityDatabaseTest>
 {
 protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        extensions = std::make_unique<PvMeasureExtensionsScope>();
-    }
-
-    void TearDown() override
-    {
-        extensions.reset();
-        PvEntityDatabaseTest::TearDown();
-    }
-
     static Tavo::ErrorStatus setLength(KtDbEntity *entity, double length, const KtGePoint3d &pick)
     {
         return pvMeasureExtensionOf(entity)->setEntityLength(entity, length, pick);
@@ -45,8 +33,6 @@ protected:
     {
         return pvMeasureExtensionOf(entity)->setEntityAngle(entity, angle, pick);
     }
-
-    std::unique_ptr<PvMeasureExtensionsScope> extensions;
 };
 
 // An open polyline through the given vertices (bulges per vertex, 0 when not given).

@@ -33,42 +33,10 @@ namespace {
 
 constexpr double kMeasurePi = 3.14159265358979323846;
 
-class KtDbEntityInternalPEMeasureTest : public PvEntityDatabaseTest
-{
-protected:
-    void SetUp() override
-    {
-        PvEntityDatabaseTest::SetUp();
-        extensions = std::make_unique<PvMeasureExtensionsScope>();
-    }
-
-    void TearDown() override
-    {
-        extensions.reset();
-        PvEntityDatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<PvMeasureExtensionsScope> extensions;
-};
+using KtDbEntityInternalPEMeasureTest = PvMeasureExtensionsTest<PvEntityDatabaseTest>;
 
 // Texts measured with a font whose characters are boxes 0.6 wide and 1 high per unit of height.
-class KtDbEntityInternalPETextTest : public PvDbTextBoxFixture
-{
-protected:
-    void SetUp() override
-    {
-        PvDbTextBoxFixture::SetUp();
-        extensions = std::make_unique<PvMeasureExtensionsScope>();
-    }
-
-    void TearDown() override
-    {
-        extensions.reset();
-        PvDbTextBoxFixture::TearDown();
-    }
-
-    std::unique_ptr<PvMeasureExtensionsScope> extensions;
-};
+using KtDbEntityInternalPETextTest = PvMeasureExtensionsTest<PvDbTextBoxFixture>;
 
 // A frame whose box is given: the corners in the order the database's frames give them.
 class MeasureBoxFcf : public KtDbFcf

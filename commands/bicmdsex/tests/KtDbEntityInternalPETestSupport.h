@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 /// The extensions attached while it lives (the runtime and the database classes must be up).
 class PvMeasureExtensionsScope
 {
@@ -30,6 +32,26 @@ public:
 
     PvMeasureExtensionsScope(const PvMeasureExtensionsScope &) = delete;
     PvMeasureExtensionsScope &operator=(const PvMeasureExtensionsScope &) = delete;
+};
+
+/// The fixture Base with the extensions attached for each of its tests, after Base's set-up and
+/// before its tear-down.
+template <class Base> class PvMeasureExtensionsTest : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        extensions = std::make_unique<PvMeasureExtensionsScope>();
+    }
+
+    void TearDown() override
+    {
+        extensions.reset();
+        Base::TearDown();
+    }
+
+    std::unique_ptr<PvMeasureExtensionsScope> extensions;
 };
 
 /// The measurement extension of entity, as the AREA command fetches it.
