@@ -14,13 +14,13 @@ class KtGeMatrix3d;
 class PVBICMDSEX_API_CXX UdAskForPointSessionInterface
 {
 public:
-    virtual ~UdAskForPointSessionInterface() {}
-
     virtual bool isBasePointSpecified() const = 0;
     /// The origin when no base point is given.
     virtual KtGePoint3d getBasePointUcs() const = 0;
     /// Null when nothing drags for the request.
     virtual IOrelDragger *getDragger() const = 0;
+    // The destructors come after the three queries in the interface's slots.
+    virtual ~UdAskForPointSessionInterface() {}
 };
 
 /// The session of the jig engine's point requests. Built thread-safe, every operation runs
