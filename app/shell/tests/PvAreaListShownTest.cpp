@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "CommandLineEditor.h"
 #include "CommandLineWidget.h"
@@ -347,6 +348,13 @@ TEST_F(PvAreaListShownTest, AreaMeasuresAndListListsEntitiesPickedInTheView)
     EXPECT_GT(nextPoint, entity) << shown;
     const int corners = line(square, nextPoint);
     EXPECT_GT(corners, nextPoint) << shown;
+    // The next point is asked once after each corner, however often the hand moved on the way
+    // to the next one; Enter answers the last question.
+    int asked = 0;
+    for (int i = std::max(entity, 0); i < corners; ++i)
+        if (history.at(i).trimmed() == QLatin1String("<Next point>:"))
+            ++asked;
+    EXPECT_EQ(asked, int(std::size(kAreaListCorners))) << shown;
     const int circle =
             line(QStringLiteral("Area = 1256.637061, Circumference = 125.6637"), corners);
     EXPECT_GT(circle, corners) << shown;

@@ -3,6 +3,7 @@
 #include "UdEdJig.h"
 
 #include "KtRxClass.h"
+#include "TavoUserInteraction.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -15,6 +16,13 @@
 KTRX_DEFINE_CLASS(UdEdJig, KtRxObject, L"UdEdJig", L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr,
                   nullptr)
 
+namespace {
+
+// The dispatcher's pointer kind of a pointer move.
+constexpr std::uint32_t kJigDragPointerMove = 1;
+
+} // namespace
+
 // The drag object.
 
 KtArray<KtDbEntity *> KtEdJigEx::entities() const
@@ -26,7 +34,15 @@ KtArray<KtDbEntity *> KtEdJigEx::entities() const
 
 int KtEdJigEx::sampler()
 {
-    return m_owner->sampler();
+    const int status = m_owner->sampler();
+    // Every sample is a request of the requester, which shows its prompt each time. A pointer
+    // move leaves the question on the command line, so the next sample asks without it; after
+    // any other answer the drag goes on with, the next sample shows the prompt again.
+    const TavoUserInteraction *dispatcher = requester().userInteraction();
+    const bool moved = requester().status() == Tavo::RTNORMAL && dispatcher
+                       && dispatcher->pointerKind() == kJigDragPointerMove;
+    requester().setPrompt(moved ? nullptr : dispPrompt());
+    return status;
 }
 
 bool KtEdJigEx::update()

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AreaMeasureTestSupport.h"
 #include "UdEdAreaDragBaseJig.h"
@@ -83,6 +84,31 @@ TEST_F(AreaCommandDragTest, ASquareSetsAreaAndPerimeter)
     EXPECT_TRUE(printedHas(L"\nArea = 100.000000, ")) << context->io.printed();
     EXPECT_EQ(context->docData._area, 100.0);
     EXPECT_EQ(context->docData._perimeter, 40.0);
+}
+
+TEST_F(AreaCommandDragTest, TheNextPointPromptShowsOncePerPointWhateverThePointerDoes)
+{
+    context->io.point(KtGePoint3d(0, 0, 0));
+    startArea();
+    // Each corner is reached through several moves before the pick.
+    for (const std::pair<int, int> &corner : {std::make_pair(4, 0), std::make_pair(4, 3)}) {
+        for (int step = 1; step <= 3; ++step)
+            move(corner.first * step / 3, corner.second * step / 3 + 1);
+        press(corner.first, corner.second);
+    }
+    for (int step = 1; step <= 3; ++step)
+        move(step, 3);
+    enter();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(code, RTNORM);
+    const std::wstring shown = takeCommandLine();
+    // Asked after the first point and after each pick: Enter answers the third.
+    std::size_t asked = 0;
+    const std::wstring next = L"<Next point>:";
+    for (std::size_t at = shown.find(next); at != std::wstring::npos;
+         at = shown.find(next, at + next.size()))
+        ++asked;
+    EXPECT_EQ(asked, 3u) << std::string(shown.begin(), shown.end());
 }
 
 TEST_F(AreaCommandDragTest, TwoPointsGiveNoAreaAndTwiceTheirDistance)
