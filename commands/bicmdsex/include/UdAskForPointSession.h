@@ -19,6 +19,7 @@ public:
     virtual KtGePoint3d getBasePointUcs() const = 0;
     /// Null when nothing drags for the request.
     virtual IOrelDragger *getDragger() const = 0;
+
     // The destructors come after the three queries in the interface's slots.
     virtual ~UdAskForPointSessionInterface() {}
 };
