@@ -219,24 +219,7 @@ private:
             finish();
             return true;
         }
-        m_at = shown->mapTo(shown->window(), pixel + miss);
-        QWindow *window = shown->window()->windowHandle();
-        const QPoint from = m_at + QPoint(40, 30);
-        for (int i = 0; i <= 8; ++i) {
-            QTest::mouseMove(window, from + (m_at - from) * i / 8);
-            QTest::qWait(20);
-        }
-        return true;
-    }
-
-    bool pick()
-    {
-        // The snap marker follows the pointer; the pick comes once it has been seen.
-        if (m_stepClock.elapsed() < 400)
-            return false;
-        QWindow *window = view()->window()->windowHandle();
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, m_at);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, m_at, 30);
+        movePointerTo(pixel + miss);
         return true;
     }
 
@@ -283,7 +266,6 @@ private:
     KtDbDatabase *m_db = nullptr;
     int m_entities = 0;
     int m_mark = 0;
-    QPoint m_at;
 };
 
 void watchAreaList()

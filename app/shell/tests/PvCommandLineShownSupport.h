@@ -77,6 +77,31 @@ protected:
     }
 
     /// Types text at the command line and presses Enter.
+    /// The hand goes to pixel of the view in steps, as a mouse moves, and rests there.
+    void movePointerTo(const QPoint &pixel)
+    {
+        PVUI::DrawingView *shown = view();
+        m_at = shown->mapTo(shown->window(), pixel);
+        QWindow *window = shown->window()->windowHandle();
+        const QPoint from = m_at + QPoint(40, 30);
+        for (int i = 0; i <= 8; ++i) {
+            QTest::mouseMove(window, from + (m_at - from) * i / 8);
+            QTest::qWait(20);
+        }
+    }
+
+    /// A left click where the hand rests.
+    bool pick()
+    {
+        // The snap marker follows the pointer; the pick comes once it has been seen.
+        if (m_stepClock.elapsed() < 400)
+            return false;
+        QWindow *window = view()->window()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, m_at);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, m_at, 30);
+        return true;
+    }
+
     bool type(const QString &text)
     {
         PVUI::CommandLineEditor *line = editor();
@@ -128,6 +153,9 @@ protected:
         if (PVUI::CommandLineEditor *line = editor())
             QTest::keyClick(line, Qt::Key_Escape);
     }
+
+    /// Where the hand rests, in the window.
+    QPoint m_at;
 
 private:
     QString m_picture;
