@@ -31,6 +31,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace PVGI_PLINE_HELPER;
@@ -255,6 +256,107 @@ private:
     double m_constantWidth = 0.0;
     bool m_hasWidth = false;
 };
+
+/// True when no segment from index from up to bound has a start or end width above 0, each
+/// read as the segment loop of the wide polylines reads it (starting from the constant width).
+bool thinPlineHasNoWidth(const KtDbPolyline &polyline, std::uint32_t from, std::uint32_t bound,
+                         double constantWidth)
+{
+    for (std::uint32_t seg = from; seg < bound; ++seg) {
+        double w0 = constantWidth;
+        double w1 = constantWidth;
+        (void)polyline.getWidthsAt(seg, w0, w1);
+        if (w0 > 0.0 || w1 > 0.0)
+            return false;
+    }
+    return true;
+}
+
+/// What the thin loop of a lightweight polyline takes from the frame of the wide loop.
+struct ThinPlineFrame
+{
+    const PvGrMatrix3d &combined; // the polyline's plane under the model transform
+    const KtGeMatrix3d *model;    // the model transform when it moves anything
+    const KtGeVector3d *normal;   // handed to the draw stage
+    double elevation;
+    bool hasPattern = false;
+    bool perSegment = false;
+    bool accumulateArcs = false;
+    bool straightOut = false; // the points go to the out stage without the draw stage
+};
+
+/// flushThinLineSegs of the thin loop, marker -1: where the draw and proc stages would only
+/// pass the points on, they go to the out stage at once.
+void thinPlineFlush(PvGiWorldDrawImpl &draw, KtArray<KtGePoint3d> &points,
+                    const ThinPlineFrame &frame, bool oneByOne)
+{
+    if (!frame.straightOut) {
+        flushThinLineSegs(&draw, points, frame.normal, nullptr, oneByOne, -1);
+        return;
+    }
+    const int count = points.length();
+    if (oneByOne) {
+        for (int i = 0; i + 1 < count; ++i)
+            draw.polylineOut(2, points.asArrayPtr() + i);
+    } else if (count >= 2) {
+        draw.polylineOut(count, points.asArrayPtr());
+    }
+    points.setLogicalLength(0);
+}
+
+/// The segment loop of the wide polylines for a lightweight polyline that has no width, no
+/// thickness and no linetype run across its vertices, without the outlines and joints: the
+/// same points, in the same calls, as that loop draws.
+void thinPlineDraw(PvGiWorldDrawImpl &draw, const KtDbPolyline &polyline, std::uint32_t from,
+                   std::uint32_t bound, const ThinPlineFrame &frame)
+{
+    // One arc for every bulge, set afresh by each; one that cannot be had is a new arc.
+    static KtGeCircArc3d s_arc;
+    KtArray<KtGePoint3d> &thin = scratch(0);
+    KtArray<KtGePoint3d> &samples = scratch(2);
+    const auto map = [&frame](const KtGePoint2d &p) {
+        return frame.combined * KtGePoint3d(p.x, p.y, frame.elevation);
+    };
+    const std::uint32_t vertexCount = polyline.numVerts();
+    for (std::uint32_t seg = from; seg < bound; ++seg) {
+        const KtDbPolyline::SegType type = polyline.segType(seg);
+        if (type == KtDbPolyline::kCoincident) {
+            KtGePoint2d p;
+            (void)polyline.getPointAt(seg, p);
+            thin.append(map(p));
+            thin.append(map(p));
+        } else if (type == KtDbPolyline::kArc) {
+            if (polyline.getArcSegAt(seg, s_arc) != Tavo::eOk)
+                s_arc = KtGeCircArc3d();
+            const double radius = s_arc.radius();
+            const int count = draw.GetNumSampleOfCurve(KtGe::kCircArc3d, s_arc.startAng(),
+                                                       s_arc.endAng(), radius);
+            if (frame.model)
+                s_arc.transformBy(*frame.model);
+            samples.setLogicalLength(0);
+            s_arc.getSamplePoints(count, samples);
+            if (frame.accumulateArcs) {
+                thin.append(samples);
+            } else {
+                thinPlineFlush(draw, thin, frame, frame.perSegment);
+                thinPlineFlush(draw, samples, frame, false);
+            }
+        } else if (type == KtDbPolyline::kLine) {
+            // A line segment ends at the next vertex, or at the first where the last closes.
+            KtGePoint2d start;
+            KtGePoint2d end;
+            (void)polyline.getPointAt(seg, start);
+            (void)polyline.getPointAt(seg + 1 < vertexCount ? seg + 1 : 0, end);
+            if (frame.hasPattern || thin.isEmpty())
+                thin.append(map(start));
+            thin.append(map(end));
+        }
+    }
+    thinPlineFlush(draw, thin, frame, frame.perSegment);
+    thin.setLogicalLength(0);
+    samples.setLogicalLength(0);
+}
+
 } // namespace
 
 bool PvGiWorldDrawImpl::pline(const KtDbPolyline &polyline, std::uint32_t fromIndex,
@@ -426,6 +528,30 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
     centre.setLogicalLength(0);
     samples.setLogicalLength(0);
     outline.setLogicalLength(0);
+
+    // A lightweight polyline without widths, thickness or a linetype run across its vertices
+    // is drawn as thin strokes only: the joints, the degrade record and the outlines of the
+    // loop below have nothing to do for it. A derived world draw may draw otherwise there, so
+    // only this class takes the short loop.
+    if (!withAction && !constantWidth && !thick && !(plinegen && pattern.has) && &target == this
+        && typeid(polyline) == typeid(PvGiPolylineImpl)
+        && typeid(target) == typeid(PvGiWorldDrawImpl)) {
+        const auto *lightweight = static_cast<const KtDbPolyline *>(polyline.getDbPolyline());
+        if (thinPlineHasNoWidth(*lightweight, fromIndex, bound, cw)) {
+            ThinPlineFrame frame{combined, modelMoves ? &model : nullptr, normal, elevation};
+            frame.hasPattern = pattern.has;
+            frame.perSegment = perSegment;
+            frame.accumulateArcs = accumulateArcs;
+            // The draw stage only passes the points on where it finds no visible linetype (the
+            // decision above, over the same traits), no thickness, no clip level and no
+            // polyline linetype data.
+            frame.straightOut = !pattern.visible && !target.clipStack()
+                                && !target.linetypePolylineData()
+                                && !(normal && std::fabs(traits.thickness()) > 1e-10);
+            thinPlineDraw(target, *lightweight, fromIndex, bound, frame);
+            return true;
+        }
+    }
 
     // The joints: over the vertices themselves when the polyline is a vertex chain.
     const auto *chain = dynamic_cast<const VertexChain *>(&polyline);
