@@ -279,7 +279,8 @@ TEST(PvGiThinPolyline, ThinPolylinesLeaveTheRecordsOfTheWideLoop)
              [](KtDbPolyline &p) { EXPECT_EQ(p.setThickness(2.0), Tavo::eOk); }},
     };
 
-    // Where the polyline is drawn: alone, or in a block turned, scaled and mirrored.
+    // Where the polyline is drawn: alone, in a block turned, scaled and mirrored, or under a
+    // clip level. Mode 0 leaves 2D records (integer ones alone), mode 4 3D records.
     enum Place { kAlone, kInBlock, kUnderClip };
 
     for (int mode : {0, 4}) {
