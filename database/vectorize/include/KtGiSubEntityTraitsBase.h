@@ -5,15 +5,18 @@
 #include "KtGiDrawableTraits.h"
 #include "KtGiMapper.h"
 
+#include <memory>
+
 /// Stores every trait it is given and answers it back. A setter changes the stored value only
-/// when the new one differs. The holder owns its mapper value and holds ids, never opened
+/// when the new one differs. The holder owns its mapper value, made when a mapper is first set
+/// or copied in (holders without one, nearly all, make none), and holds ids, never opened
 /// objects. Initially: colour method byte 0xC5 (by layer), null ids, fill type 2, lineweight -3,
 /// linetype scale 1.0, thickness 0.0, plot style name type 2, no mapper, selection marker 0.
 class PVDATABASE_EXPORT KtGiSubEntityTraitsBase : public KtGiDrawableTraits
 {
 public:
     KtGiSubEntityTraitsBase();
-    /// Copies every field; the mapper value only when other has one.
+    /// Copies every field; the mapper value only when other has one, into a mapper of its own.
     KtGiSubEntityTraitsBase(const KtGiSubEntityTraitsBase &other);
     KtGiSubEntityTraitsBase &operator=(const KtGiSubEntityTraitsBase &other);
     ~KtGiSubEntityTraitsBase() override;
@@ -71,6 +74,9 @@ public:
     const KtCmTransparency &transparency() const { return m_transparency; }
 
 private:
+    /// Copies mapper into the held mapper, making it on first use.
+    void holdMapper(const KtGiMapper &mapper);
+
     std::uint32_t m_attributes = 0;
     KtCmEntityColor m_color;
     KtDbObjectId m_layerId;
@@ -83,7 +89,8 @@ private:
     KtDbObjectId m_plotStyleNameId;
     KtDbObjectId m_materialId;
     bool m_hasMapper = false;
-    KtGiMapper m_mapper;
+    // Made on the first mapper set or copied in; kept (unreported) when cleared.
+    std::unique_ptr<KtGiMapper> m_pMapper;
     KtDbObjectId m_visualStyleId;
     KtCmTransparency m_transparency;
     std::uint32_t m_drawFlags = 0;

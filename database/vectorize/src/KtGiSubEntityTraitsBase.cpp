@@ -30,7 +30,7 @@ KtGiSubEntityTraitsBase &KtGiSubEntityTraitsBase::operator=(const KtGiSubEntityT
     // A cleared mapper of the source is not reported, so its stale value need not travel.
     m_hasMapper = other.m_hasMapper;
     if (other.m_hasMapper)
-        m_mapper = other.m_mapper;
+        holdMapper(*other.m_pMapper);
     m_visualStyleId = other.m_visualStyleId;
     m_transparency = other.m_transparency;
     m_drawFlags = other.m_drawFlags;
@@ -125,7 +125,16 @@ void KtGiSubEntityTraitsBase::setMapper(const KtGiMapper *mapper)
         return;
     m_hasMapper = mapper != nullptr;
     if (mapper)
-        m_mapper = *mapper;
+        holdMapper(*mapper);
+}
+
+void KtGiSubEntityTraitsBase::holdMapper(const KtGiMapper &mapper)
+{
+    // A held mapper's legacy tiling is never set, so it stays kTile either way.
+    if (m_pMapper)
+        *m_pMapper = mapper;
+    else
+        m_pMapper = std::make_unique<KtGiMapper>(mapper);
 }
 
 void KtGiSubEntityTraitsBase::setSectionable(bool sectionable)
@@ -209,7 +218,7 @@ KtDbObjectId KtGiSubEntityTraitsBase::materialId() const
 
 const KtGiMapper *KtGiSubEntityTraitsBase::mapper() const
 {
-    return m_hasMapper ? &m_mapper : nullptr;
+    return m_hasMapper ? m_pMapper.get() : nullptr;
 }
 
 bool KtGiSubEntityTraitsBase::sectionable() const
