@@ -935,12 +935,14 @@ private:
     RecoveryTraits m_recoveryTraits;
 
     // The traits a regenerate at one depth keeps while it draws: those it found (put back when
-    // the drawable's world draw fails, or before its second drawing) and, for a drawable that
-    // nests, the entity and by-block traits its children must not leave behind. Kept per depth
-    // and assigned, as each active regenerate has a depth of its own.
+    // the drawable's world draw fails, or before its second drawing), the affected traits a
+    // second drawing starts from, and, for a drawable that nests, the entity and by-block
+    // traits its children must not leave behind. Kept per depth and assigned, as each active
+    // regenerate has a depth of its own.
     struct DepthTraits
     {
         PvGiSubEntityTraitsImpl found;
+        PvGiSubEntityTraitsImpl affected;
         PvGiSubEntityTraitsImpl entity;
         PvGiSubEntityTraitsImpl byBlock;
     };

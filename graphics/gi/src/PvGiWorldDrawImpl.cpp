@@ -1567,7 +1567,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     } else {
         // What a second drawing starts from, should the first one have taken the wrong form;
         // the by-block traits are put back by the nested drawables themselves.
-        const PvGiSubEntityTraitsImpl affectedBefore = m_affectedTraits;
+        PvGiSubEntityTraitsImpl &affectedBefore = kept.affected;
+        affectedBefore = m_affectedTraits;
         const bool forced3dBefore = m_forced3d;
         const int propertyBefore = m_context.property();
         const KtGeExtents3d currentBefore = m_currentExtents;

@@ -1256,6 +1256,59 @@ bool integerForm(const PvDoDisplayObject *object)
 
 } // namespace
 
+namespace {
+
+/// A line that notes the traits each of its drawings starts from, then draws in another colour.
+class TraitsNotingLine : public KtDbLine
+{
+public:
+    TraitsNotingLine(const KtGePoint3d &start, const KtGePoint3d &end, PvGiWorldDrawImpl &owner)
+        : KtDbLine(start, end), m_owner(owner)
+    {}
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        entityColors.push_back(m_owner.subEntityTraits().trueColor().color());
+        affectedColors.push_back(m_owner.affectedTraits().trueColor().color());
+        worldDraw->subEntityTraits().setColor(7);
+        return KtDbLine::worldDraw(worldDraw);
+    }
+
+    std::vector<std::uint32_t> entityColors;
+    std::vector<std::uint32_t> affectedColors;
+
+private:
+    PvGiWorldDrawImpl &m_owner;
+};
+
+} // namespace
+
+// A first regeneration draws a line over the boundary's edge a second time, in the other record
+// form: that drawing starts from the traits the first one found, not from what it left.
+TEST(PvGiWorldDraw, ASecondDrawingStartsFromTheTraitsTheFirstFound)
+{
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    regenerateForView(worldDraw, view, manager);
+    auto *made = new TraitsNotingLine(KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), worldDraw);
+    (void)made->setColorIndex(3);
+    const KtDbObjectId id = drawing.add(made);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+    auto *line = dynamic_cast<TraitsNotingLine *>(object);
+    ASSERT_NE(line, nullptr);
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(line, flags, false));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(line->entityColors.size(), 2u) << "drawn again in the other form";
+    EXPECT_EQ(KtCmEntityColor(line->entityColors[0]).colorIndex(), 3);
+    EXPECT_EQ(line->entityColors[1], line->entityColors[0]);
+    EXPECT_EQ(line->affectedColors[1], line->affectedColors[0]);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
+
 TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
 {
     struct Case
