@@ -13,6 +13,7 @@
 #include "PvDatabaseExport.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KtDbBlockTable;
@@ -316,6 +317,9 @@ public:
     /// The non-null ids of the entity list, erased ones included, in list order or, when
     /// drawOrder is asked and the record has a draw-order table, in draw order.
     std::vector<KtDbObjectId> entityIdsInOrder(bool drawOrder) const;
+    /// entityIdsInOrder (false) as a snapshot shared with the record: the one of the last call
+    /// while the list still holds exactly its ids in its order, else a new one, kept.
+    std::shared_ptr<const std::vector<KtDbObjectId>> entityIdsInListOrder() const;
     Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const;
     KtGiDrawable *drawable() override;
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
@@ -382,6 +386,9 @@ private:
     bool m_anonymousForSave = false;
     KtArray<std::uint8_t> m_previewIcon;
     KtDbStubContainer *m_pEntityList = nullptr;
+    // entityIdsInListOrder's last snapshot. It is checked against the list at each use: the
+    // list's blocks are written in place by many hands, and a list can be borrowed.
+    mutable std::shared_ptr<const std::vector<KtDbObjectId>> m_pListOrder;
     KtArray<KtDbObjectId> m_blockReferenceIds;
     // How many of m_blockReferenceIds, from the first, are in strictly ascending order.
     // References register in the order they load, mostly the order of their ids: that part of the

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -100,11 +101,29 @@ KtDbSortentsTable *openDrawOrderTable(const KtDbImpBlockTableRecord *record)
     return table;
 }
 
+/// Puts ids in the order that table gives them.
+void blockRecordPutInDrawOrder(std::vector<KtDbObjectId> &ids, const KtDbSortentsTable *table)
+{
+    KtArray<KtDbObjectId> sorted;
+    for (const KtDbObjectId &id : ids)
+        sorted.append(id);
+    (void)table->getRelativeDrawOrder(sorted);
+    for (int i = 0; i < sorted.length(); ++i)
+        ids[static_cast<std::size_t>(i)] = sorted[i];
+}
+
 /// Walks a snapshot of a record's ids, in list or in draw order.
 class RecordOrderIterator : public KtDbSpaceIterator
 {
 public:
-    explicit RecordOrderIterator(std::vector<KtDbObjectId> ids) : m_ids(std::move(ids)) {}
+    explicit RecordOrderIterator(std::vector<KtDbObjectId> ids)
+        : m_pIds(std::make_shared<const std::vector<KtDbObjectId>>(std::move(ids))), m_ids(*m_pIds)
+    {}
+
+    /// Walks a snapshot it shares.
+    explicit RecordOrderIterator(std::shared_ptr<const std::vector<KtDbObjectId>> ids)
+        : m_pIds(std::move(ids)), m_ids(*m_pIds)
+    {}
 
     void start(bool atEnd, bool skipErased) override
     {
@@ -162,7 +181,8 @@ private:
             m_position += forward ? 1 : -1;
     }
 
-    std::vector<KtDbObjectId> m_ids;
+    std::shared_ptr<const std::vector<KtDbObjectId>> m_pIds;
+    const std::vector<KtDbObjectId> &m_ids;
     long m_position = 0;
 };
 } // namespace
@@ -518,16 +538,40 @@ std::vector<KtDbObjectId> KtDbImpBlockTableRecord::entityIdsInOrder(bool drawOrd
     }
     if (!drawOrder || !database())
         return ids;
-    if (const KtDbSortentsTable *table = openDrawOrderTable(this)) {
-        KtArray<KtDbObjectId> sorted;
-        for (const KtDbObjectId &id : ids)
-            sorted.append(id);
-        (void)table->getRelativeDrawOrder(sorted);
-        (void)const_cast<KtDbSortentsTable *>(table)->close();
-        for (int i = 0; i < sorted.length(); ++i)
-            ids[static_cast<std::size_t>(i)] = sorted[i];
+    if (KtDbSortentsTable *table = openDrawOrderTable(this)) {
+        blockRecordPutInDrawOrder(ids, table);
+        (void)table->close();
     }
     return ids;
+}
+
+std::shared_ptr<const std::vector<KtDbObjectId>>
+KtDbImpBlockTableRecord::entityIdsInListOrder() const
+{
+    // The snapshot stands while the list holds exactly its ids, in its order: checked by one
+    // walk, which costs less than making the snapshot again.
+    if (m_pListOrder && m_pEntityList) {
+        const std::vector<KtDbObjectId> &kept = *m_pListOrder;
+        std::size_t n = 0;
+        bool same = true;
+        for (KtDbStubContainerBlock *block = m_pEntityList->firstBlock(); block && same;
+             block = block->m_pNext) {
+            for (int i = 0; i < block->m_count; ++i) {
+                const KtDbObjectId id(block->entries()[i]);
+                if (id.isNull())
+                    continue;
+                if (n == kept.size() || kept[n] != id) {
+                    same = false;
+                    break;
+                }
+                ++n;
+            }
+        }
+        if (same && n == kept.size())
+            return m_pListOrder;
+    }
+    m_pListOrder = std::make_shared<const std::vector<KtDbObjectId>>(entityIdsInOrder(false));
+    return m_pListOrder;
 }
 
 Tavo::ErrorStatus KtDbImpBlockTableRecord::newIterator(KtDbObjectIterator *&iterator,
@@ -630,8 +674,18 @@ bool KtDbImpBlockTableRecord::worldDraw(KtGiWorldDraw *worldDraw)
         }
         return true;
     }
-    // The draw-order table decides the order, except when drawing for explode.
-    RecordOrderIterator it(entityIdsInOrder(worldDraw->regenType() != kKtGiForExplode));
+    // The draw-order table decides the order, except when drawing for explode. Without one the
+    // list order is the record's kept snapshot.
+    std::shared_ptr<const std::vector<KtDbObjectId>> ids = entityIdsInListOrder();
+    if (worldDraw->regenType() != kKtGiForExplode && database()) {
+        if (KtDbSortentsTable *table = openDrawOrderTable(this)) {
+            std::vector<KtDbObjectId> sorted = *ids;
+            blockRecordPutInDrawOrder(sorted, table);
+            (void)table->close();
+            ids = std::make_shared<const std::vector<KtDbObjectId>>(std::move(sorted));
+        }
+    }
+    RecordOrderIterator it(std::move(ids));
     for (it.start(false, true); !it.done() && !worldDraw->regenAbort(); it.step(false, true)) {
         KtDbObject *object = nullptr;
         if (ktdbOpenKtDbObject(object, it.objectId(), KtDb::kForRead, false) != Tavo::eOk)

@@ -162,6 +162,64 @@ TEST_F(KtDbBlockTableRecordDrawOrderTest, DrawingAndSortedIterationFollowTheTabl
     EXPECT_EQ(iterated(true), (std::vector<KtDbObjectId>{lines[1], lines[0], added}));
 }
 
+// A record keeps the order of its list between draws: each draw must still follow the list and
+// the table as they are then, whatever changed between two draws.
+TEST_F(KtDbBlockTableRecordDrawOrderTest, EachDrawFollowsWhatChangedSinceTheLastOne)
+{
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay), lines);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay), lines) << "the kept order, unchanged";
+
+    // Appended.
+    KtDbBlockTableRecord *record = open(KtDb::kForWrite);
+    auto *line = new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(5, 1, 0));
+    KtDbObjectId added;
+    ASSERT_EQ(record->appendKtDbEntity(added, line), Tavo::eOk);
+    ASSERT_EQ(line->close(), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
+              (std::vector<KtDbObjectId>{lines[0], lines[1], lines[2], added}));
+
+    // Erased, then erased no more.
+    const auto setErased = [](KtDbObjectId id, bool erasing) {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite, true), Tavo::eOk);
+        ASSERT_EQ(object->erase(erasing), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    };
+    setErased(lines[1], true);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
+              (std::vector<KtDbObjectId>{lines[0], lines[2], added}));
+    setErased(lines[1], false);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
+              (std::vector<KtDbObjectId>{lines[0], lines[1], lines[2], added}));
+
+    // Reordered by the table, and by a later change of the table.
+    sortAs(lines[0], added);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
+              (std::vector<KtDbObjectId>{lines[1], lines[2], added, lines[0]}));
+    // Both now sort under the handle of added, after it and in list order.
+    sortAs(lines[2], added);
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
+              (std::vector<KtDbObjectId>{lines[1], added, lines[0], lines[2]}));
+    EXPECT_EQ(drawnIn(kKtGiStandardDisplay), iterated(true));
+    EXPECT_EQ(drawnIn(kKtGiForExplode),
+              (std::vector<KtDbObjectId>{lines[0], lines[1], lines[2], added}));
+
+    // Moved to another record: its entry is cleared in place, and the other record draws it.
+    KtDbBlockTableRecord *other = addRecord(L"Other");
+    const KtDbObjectId otherId = other->objectId();
+    KtDbObjectIdArray moved;
+    moved.append(lines[1]);
+    ASSERT_EQ(other->assumeOwnershipOf(moved), Tavo::eOk);
+    ASSERT_EQ(other->close(), Tavo::eOk);
+    EXPECT_EQ(drawnIn(kKtGiForExplode), (std::vector<KtDbObjectId>{lines[0], lines[2], added}));
+    KtDbBlockTableRecord *otherRecord = openRecord(otherId, KtDb::kForRead);
+    DrawOrderRecordingDraw draw(kKtGiForExplode);
+    EXPECT_TRUE(otherRecord->worldDraw(&draw));
+    ASSERT_EQ(otherRecord->close(), Tavo::eOk);
+    EXPECT_EQ(draw.drawn, (std::vector<KtDbObjectId>{lines[1]}));
+}
+
 TEST_F(KtDbBlockTableRecordDrawOrderTest, AuditRemovesAnEntryThatIsNoTable)
 {
     KtDbBlockTableRecord *record = open(KtDb::kForWrite);

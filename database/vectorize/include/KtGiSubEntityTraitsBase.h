@@ -5,15 +5,18 @@
 #include "KtGiDrawableTraits.h"
 #include "KtGiMapper.h"
 
+#include <memory>
+
 /// Stores every trait it is given and answers it back. A setter changes the stored value only
-/// when the new one differs. The holder owns its mapper value and holds ids, never opened
+/// when the new one differs. The holder owns its mapper value, made when a mapper is first set
+/// or copied in (holders without one, nearly all, make none), and holds ids, never opened
 /// objects. Initially: colour method byte 0xC5 (by layer), null ids, fill type 2, lineweight -3,
 /// linetype scale 1.0, thickness 0.0, plot style name type 2, no mapper, selection marker 0.
 class PVDATABASE_EXPORT KtGiSubEntityTraitsBase : public KtGiDrawableTraits
 {
 public:
     KtGiSubEntityTraitsBase();
-    /// Copies every field; the mapper value only when other has one.
+    /// Copies every field; the mapper value only when other has one, into a mapper of its own.
     KtGiSubEntityTraitsBase(const KtGiSubEntityTraitsBase &other);
     KtGiSubEntityTraitsBase &operator=(const KtGiSubEntityTraitsBase &other);
     ~KtGiSubEntityTraitsBase() override;
@@ -61,34 +64,57 @@ public:
     bool selectionGeom() const override;
 
     /// Copied with the holder; no trait operation sets or reads it.
-    std::uint32_t attributeWord() const { return m_attributes; }
+    std::uint32_t attributeWord() const { return m_values.attributes; }
 
-    void setAttributeWord(std::uint32_t attributes) { m_attributes = attributes; }
+    void setAttributeWord(std::uint32_t attributes) { m_values.attributes = attributes; }
 
     /// The sub-entity marker of the next primitive.
-    std::int32_t selectionMarker() const { return m_selectionMarker; }
+    std::int32_t selectionMarker() const { return m_values.selectionMarker; }
 
-    const KtCmTransparency &transparency() const { return m_transparency; }
+    const KtCmTransparency &transparency() const { return m_values.transparency; }
 
 private:
-    std::uint32_t m_attributes = 0;
-    KtCmEntityColor m_color;
-    KtDbObjectId m_layerId;
-    KtDbObjectId m_lineTypeId;
-    KtGiFillType m_fillType = kKtGiFillNever;
-    KtDb::LineWeight m_lineWeight;
-    double m_lineTypeScale = 1.0;
-    double m_thickness = 0.0;
-    KtDb::PlotStyleNameType m_plotStyleNameType;
-    KtDbObjectId m_plotStyleNameId;
-    KtDbObjectId m_materialId;
-    bool m_hasMapper = false;
-    KtGiMapper m_mapper;
-    KtDbObjectId m_visualStyleId;
-    KtCmTransparency m_transparency;
-    std::uint32_t m_drawFlags = 0;
-    bool m_selectionGeom = false;
-    ShadowFlags m_shadowFlags = kShadowsCastAndReceive;
-    bool m_sectionable = false;
-    std::int32_t m_selectionMarker = 0;
+    /// Copies mapper into the held mapper, making it on first use.
+    void holdMapper(const KtGiMapper &mapper);
+
+    // Every stored value but the mapper, copied whole: a holder is copied for every drawable
+    // a world draw regenerates.
+    struct Values
+    {
+        std::uint32_t attributes = 0;
+        KtCmEntityColor color = KtCmEntityColor(0xC5000000u);
+        KtDbObjectId layerId;
+        KtDbObjectId lineTypeId;
+        KtGiFillType fillType = kKtGiFillNever;
+        KtDb::LineWeight lineWeight = static_cast<KtDb::LineWeight>(-3);
+        double lineTypeScale = 1.0;
+        double thickness = 0.0;
+        KtDb::PlotStyleNameType plotStyleNameType = static_cast<KtDb::PlotStyleNameType>(2);
+        KtDbObjectId plotStyleNameId;
+        KtDbObjectId materialId;
+        bool hasMapper = false;
+        KtDbObjectId visualStyleId;
+        KtCmTransparency transparency;
+        std::uint32_t drawFlags = 0;
+        bool selectionGeom = false;
+        ShadowFlags shadowFlags = kShadowsCastAndReceive;
+        bool sectionable = false;
+        std::int32_t selectionMarker = 0;
+    };
+
+    Values m_values;
+    // Made on the first mapper set or copied in; kept (unreported) when cleared.
+    std::unique_ptr<KtGiMapper> m_pMapper;
 };
+
+inline KtGiSubEntityTraitsBase &
+KtGiSubEntityTraitsBase::operator=(const KtGiSubEntityTraitsBase &other)
+{
+    if (this == &other)
+        return *this;
+    m_values = other.m_values;
+    // A cleared mapper of the source is not reported, so its stale value need not travel.
+    if (other.m_values.hasMapper)
+        holdMapper(*other.m_pMapper);
+    return *this;
+}

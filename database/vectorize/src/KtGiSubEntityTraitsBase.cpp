@@ -1,233 +1,210 @@
 #include "KtGiSubEntityTraitsBase.h"
 
-KtGiSubEntityTraitsBase::KtGiSubEntityTraitsBase()
-    : m_color(0xC5000000u),
-      m_lineWeight(static_cast<KtDb::LineWeight>(-3)),
-      m_plotStyleNameType(static_cast<KtDb::PlotStyleNameType>(2))
-{}
+KtGiSubEntityTraitsBase::KtGiSubEntityTraitsBase() = default;
 
 KtGiSubEntityTraitsBase::KtGiSubEntityTraitsBase(const KtGiSubEntityTraitsBase &other)
-    : KtGiDrawableTraits()
+    : KtGiDrawableTraits(), m_values(other.m_values)
 {
-    *this = other;
-}
-
-KtGiSubEntityTraitsBase &KtGiSubEntityTraitsBase::operator=(const KtGiSubEntityTraitsBase &other)
-{
-    if (this == &other)
-        return *this;
-    m_attributes = other.m_attributes;
-    m_color = other.m_color;
-    m_layerId = other.m_layerId;
-    m_lineTypeId = other.m_lineTypeId;
-    m_fillType = other.m_fillType;
-    m_lineWeight = other.m_lineWeight;
-    m_lineTypeScale = other.m_lineTypeScale;
-    m_thickness = other.m_thickness;
-    m_plotStyleNameType = other.m_plotStyleNameType;
-    m_plotStyleNameId = other.m_plotStyleNameId;
-    m_materialId = other.m_materialId;
-    // A cleared mapper of the source is not reported, so its stale value need not travel.
-    m_hasMapper = other.m_hasMapper;
-    if (other.m_hasMapper)
-        m_mapper = other.m_mapper;
-    m_visualStyleId = other.m_visualStyleId;
-    m_transparency = other.m_transparency;
-    m_drawFlags = other.m_drawFlags;
-    m_selectionGeom = other.m_selectionGeom;
-    m_shadowFlags = other.m_shadowFlags;
-    m_sectionable = other.m_sectionable;
-    m_selectionMarker = other.m_selectionMarker;
-    return *this;
+    if (other.m_values.hasMapper)
+        holdMapper(*other.m_pMapper);
 }
 
 KtGiSubEntityTraitsBase::~KtGiSubEntityTraitsBase() = default;
 
 void KtGiSubEntityTraitsBase::setColor(std::uint16_t colorIndex)
 {
-    if (static_cast<std::uint16_t>(m_color.colorIndex()) != colorIndex)
-        (void)m_color.setColorIndex(static_cast<short>(colorIndex));
+    if (static_cast<std::uint16_t>(m_values.color.colorIndex()) != colorIndex)
+        (void)m_values.color.setColorIndex(static_cast<short>(colorIndex));
 }
 
 void KtGiSubEntityTraitsBase::setTrueColor(const KtCmEntityColor &color)
 {
-    if (m_color.color() != color.color())
-        m_color = color;
+    if (m_values.color.color() != color.color())
+        m_values.color = color;
 }
 
 void KtGiSubEntityTraitsBase::setLayer(KtDbObjectId layerId)
 {
-    if (m_layerId != layerId)
-        m_layerId = layerId;
+    if (m_values.layerId != layerId)
+        m_values.layerId = layerId;
 }
 
 void KtGiSubEntityTraitsBase::setLineType(KtDbObjectId lineTypeId)
 {
-    if (m_lineTypeId != lineTypeId)
-        m_lineTypeId = lineTypeId;
+    if (m_values.lineTypeId != lineTypeId)
+        m_values.lineTypeId = lineTypeId;
 }
 
 void KtGiSubEntityTraitsBase::setSelectionMarker(std::int64_t marker)
 {
     // The marker is stored in 32 bits; wider markers keep their low half.
-    if (static_cast<std::int64_t>(m_selectionMarker) != marker)
-        m_selectionMarker = static_cast<std::int32_t>(static_cast<std::uint32_t>(marker));
+    if (static_cast<std::int64_t>(m_values.selectionMarker) != marker)
+        m_values.selectionMarker = static_cast<std::int32_t>(static_cast<std::uint32_t>(marker));
 }
 
 void KtGiSubEntityTraitsBase::setFillType(KtGiFillType fillType)
 {
-    if (m_fillType != fillType)
-        m_fillType = fillType;
+    if (m_values.fillType != fillType)
+        m_values.fillType = fillType;
 }
 
 void KtGiSubEntityTraitsBase::setLineWeight(KtDb::LineWeight lineWeight)
 {
-    if (m_lineWeight != lineWeight)
-        m_lineWeight = lineWeight;
+    if (m_values.lineWeight != lineWeight)
+        m_values.lineWeight = lineWeight;
 }
 
 void KtGiSubEntityTraitsBase::setLineTypeScale(double scale)
 {
-    if (m_lineTypeScale != scale)
-        m_lineTypeScale = scale;
+    if (m_values.lineTypeScale != scale)
+        m_values.lineTypeScale = scale;
 }
 
 void KtGiSubEntityTraitsBase::setThickness(double thickness)
 {
-    if (m_thickness != thickness)
-        m_thickness = thickness;
+    if (m_values.thickness != thickness)
+        m_values.thickness = thickness;
 }
 
 void KtGiSubEntityTraitsBase::setVisualStyle(KtDbObjectId visualStyleId)
 {
-    if (m_visualStyleId != visualStyleId)
-        m_visualStyleId = visualStyleId;
+    if (m_values.visualStyleId != visualStyleId)
+        m_values.visualStyleId = visualStyleId;
 }
 
 void KtGiSubEntityTraitsBase::setPlotStyleName(KtDb::PlotStyleNameType type,
                                                KtDbObjectId plotStyleNameId)
 {
-    if (m_plotStyleNameType == type && m_plotStyleNameId == plotStyleNameId)
+    if (m_values.plotStyleNameType == type && m_values.plotStyleNameId == plotStyleNameId)
         return;
-    m_plotStyleNameType = type;
-    m_plotStyleNameId = plotStyleNameId;
+    m_values.plotStyleNameType = type;
+    m_values.plotStyleNameId = plotStyleNameId;
 }
 
 void KtGiSubEntityTraitsBase::setMaterial(KtDbObjectId materialId)
 {
-    if (m_materialId != materialId)
-        m_materialId = materialId;
+    if (m_values.materialId != materialId)
+        m_values.materialId = materialId;
 }
 
 void KtGiSubEntityTraitsBase::setMapper(const KtGiMapper *mapper)
 {
     if (mapper == this->mapper())
         return;
-    m_hasMapper = mapper != nullptr;
+    m_values.hasMapper = mapper != nullptr;
     if (mapper)
-        m_mapper = *mapper;
+        holdMapper(*mapper);
+}
+
+void KtGiSubEntityTraitsBase::holdMapper(const KtGiMapper &mapper)
+{
+    // A held mapper's legacy tiling is never set, so it stays kTile either way.
+    if (m_pMapper)
+        *m_pMapper = mapper;
+    else
+        m_pMapper = std::make_unique<KtGiMapper>(mapper);
 }
 
 void KtGiSubEntityTraitsBase::setSectionable(bool sectionable)
 {
-    m_sectionable = sectionable;
+    m_values.sectionable = sectionable;
 }
 
 Tavo::ErrorStatus KtGiSubEntityTraitsBase::setDrawFlags(std::uint32_t flags)
 {
-    m_drawFlags = flags;
+    m_values.drawFlags = flags;
     return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtGiSubEntityTraitsBase::setShadowFlags(ShadowFlags flags)
 {
-    m_shadowFlags = flags;
+    m_values.shadowFlags = flags;
     return Tavo::eOk;
 }
 
 void KtGiSubEntityTraitsBase::setSelectionGeom(bool selectionGeom)
 {
-    m_selectionGeom = selectionGeom;
+    m_values.selectionGeom = selectionGeom;
 }
 
 std::uint16_t KtGiSubEntityTraitsBase::color() const
 {
-    return static_cast<std::uint16_t>(m_color.colorIndex());
+    return static_cast<std::uint16_t>(m_values.color.colorIndex());
 }
 
 KtCmEntityColor KtGiSubEntityTraitsBase::trueColor() const
 {
-    return m_color;
+    return m_values.color;
 }
 
 KtDbObjectId KtGiSubEntityTraitsBase::layerId() const
 {
-    return m_layerId;
+    return m_values.layerId;
 }
 
 KtDbObjectId KtGiSubEntityTraitsBase::lineTypeId() const
 {
-    return m_lineTypeId;
+    return m_values.lineTypeId;
 }
 
 KtGiFillType KtGiSubEntityTraitsBase::fillType() const
 {
-    return m_fillType;
+    return m_values.fillType;
 }
 
 KtDb::LineWeight KtGiSubEntityTraitsBase::lineWeight() const
 {
-    return m_lineWeight;
+    return m_values.lineWeight;
 }
 
 double KtGiSubEntityTraitsBase::lineTypeScale() const
 {
-    return m_lineTypeScale;
+    return m_values.lineTypeScale;
 }
 
 double KtGiSubEntityTraitsBase::thickness() const
 {
-    return m_thickness;
+    return m_values.thickness;
 }
 
 KtDbObjectId KtGiSubEntityTraitsBase::visualStyle() const
 {
-    return m_visualStyleId;
+    return m_values.visualStyleId;
 }
 
 KtDb::PlotStyleNameType
 KtGiSubEntityTraitsBase::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
 {
-    plotStyleNameId = m_plotStyleNameId;
-    return m_plotStyleNameType;
+    plotStyleNameId = m_values.plotStyleNameId;
+    return m_values.plotStyleNameType;
 }
 
 KtDbObjectId KtGiSubEntityTraitsBase::materialId() const
 {
-    return m_materialId;
+    return m_values.materialId;
 }
 
 const KtGiMapper *KtGiSubEntityTraitsBase::mapper() const
 {
-    return m_hasMapper ? &m_mapper : nullptr;
+    return m_values.hasMapper ? m_pMapper.get() : nullptr;
 }
 
 bool KtGiSubEntityTraitsBase::sectionable() const
 {
-    return m_sectionable;
+    return m_values.sectionable;
 }
 
 std::uint32_t KtGiSubEntityTraitsBase::drawFlags() const
 {
-    return m_drawFlags;
+    return m_values.drawFlags;
 }
 
 KtGiSubEntityTraits::ShadowFlags KtGiSubEntityTraitsBase::shadowFlags() const
 {
-    return m_shadowFlags;
+    return m_values.shadowFlags;
 }
 
 bool KtGiSubEntityTraitsBase::selectionGeom() const
 {
-    return m_selectionGeom;
+    return m_values.selectionGeom;
 }

@@ -151,3 +151,42 @@ TEST(KtGiMapper, CopiesAndComparesEverythingButTheLegacyTiling)
     assigned.setTransform(KtGeMatrix3d::translation(KtGeVector3d(1, 2, 3.000001)));
     EXPECT_FALSE(assigned == a);
 }
+
+// A holder makes its mapper only when one is set or copied in: each copy must still hold a
+// mapper of its own, never the source's, and a copy without one must stop reporting one.
+TEST(KtGiSubEntityTraitsBase, EachCopyHoldsItsOwnMapper)
+{
+    KtGiSubEntityTraitsBase source;
+    const KtGiMapper box = mapperWithProjection(KtGiMapper::kBox);
+    source.setMapper(&box);
+
+    const KtGiSubEntityTraitsBase constructed(source);
+    KtGiSubEntityTraitsBase assigned;
+    assigned = source;
+    KtGiSubEntityTraitsBase reassigned;
+    const KtGiMapper cylinder = mapperWithProjection(KtGiMapper::kCylinder);
+    reassigned.setMapper(&cylinder);
+    reassigned = source;
+    const KtGiSubEntityTraitsBase *const copies[] = {&constructed, &assigned, &reassigned};
+    for (const KtGiSubEntityTraitsBase *copy : copies) {
+        ASSERT_NE(copy->mapper(), nullptr);
+        EXPECT_NE(copy->mapper(), source.mapper());
+        EXPECT_TRUE(*copy->mapper() == box);
+    }
+
+    // A later change of the source reaches none of its copies.
+    const KtGiMapper sphere = mapperWithProjection(KtGiMapper::kSphere);
+    source.setMapper(&sphere);
+    EXPECT_EQ(constructed.mapper()->projection(), KtGiMapper::kBox);
+    EXPECT_EQ(assigned.mapper()->projection(), KtGiMapper::kBox);
+
+    // A source without a mapper clears it in the copy; a mapper set again is the new one.
+    const KtGiSubEntityTraitsBase none;
+    assigned = none;
+    EXPECT_EQ(assigned.mapper(), nullptr);
+    EXPECT_EQ(KtGiSubEntityTraitsBase(none).mapper(), nullptr);
+    assigned.setMapper(&cylinder);
+    ASSERT_NE(assigned.mapper(), nullptr);
+    EXPECT_TRUE(*assigned.mapper() == cylinder);
+    EXPECT_EQ(source.mapper()->projection(), KtGiMapper::kSphere);
+}

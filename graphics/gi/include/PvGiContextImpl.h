@@ -934,6 +934,24 @@ private:
 
     RecoveryTraits m_recoveryTraits;
 
+    // The traits a regenerate at one depth keeps while it draws: those it found (put back when
+    // the drawable's world draw fails, or before its second drawing), the affected traits a
+    // second drawing starts from, and, for a drawable that nests, the entity and by-block
+    // traits its children must not leave behind. Kept per depth and assigned, as each active
+    // regenerate has a depth of its own.
+    struct DepthTraits
+    {
+        PvGiSubEntityTraitsImpl found;
+        PvGiSubEntityTraitsImpl affected;
+        PvGiSubEntityTraitsImpl entity;
+        PvGiSubEntityTraitsImpl byBlock;
+    };
+
+    /// The traits kept at depth (at least 1), made when that depth is first reached.
+    DepthTraits &depthTraits(int depth);
+
+    std::vector<std::unique_ptr<DepthTraits>> m_depthTraits;
+
     // Hatch regeneration and fill records
 public:
     /// One fill record of the loops (world point arrays allocated with new[], counts in

@@ -577,39 +577,6 @@ bool isTable(const KtGiDrawable *drawable)
     return name && wcscasecmp(name, L"AcDbTable") == 0;
 }
 
-/// Traits kept for a while, made only when emplaced: a std::optional of traits is cleared
-/// whole when it is made, for every drawable regenerated, although most never keep any.
-class SavedTraits
-{
-public:
-    SavedTraits() {}
-
-    ~SavedTraits()
-    {
-        if (m_has)
-            m_traits.~PvGiSubEntityTraitsImpl();
-    }
-
-    SavedTraits(const SavedTraits &) = delete;
-    SavedTraits &operator=(const SavedTraits &) = delete;
-
-    void emplace(const PvGiSubEntityTraitsImpl &traits)
-    {
-        PV_ASSERT(!m_has && "traits kept twice");
-        new (&m_traits) PvGiSubEntityTraitsImpl(traits);
-        m_has = true;
-    }
-
-    const PvGiSubEntityTraitsImpl &operator*() const { return m_traits; }
-
-private:
-    union {
-        PvGiSubEntityTraitsImpl m_traits;
-    };
-
-    bool m_has = false;
-};
-
 bool enhancementBit0()
 {
     return (g_sEnhancementMode & 1) != 0;
@@ -1398,6 +1365,14 @@ PvDoDisplayObject *PvGiWorldDrawImpl::createDisplayObjectFor(KtGiDrawable *drawa
     return new PvDoComplexDisplayObject;
 }
 
+PvGiWorldDrawImpl::DepthTraits &PvGiWorldDrawImpl::depthTraits(int depth)
+{
+    const auto index = static_cast<std::size_t>(depth);
+    while (m_depthTraits.size() <= index)
+        m_depthTraits.push_back(std::make_unique<DepthTraits>());
+    return *m_depthTraits[index];
+}
+
 unsigned int PvGiWorldDrawImpl::takeDrawableTraits(KtGiDrawable *drawable, bool &replaced)
 {
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
@@ -1451,12 +1426,11 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     flags = takeDrawableTraits(drawable, replaced);
 
     const unsigned int nest = flags & (kFlagNesting | kFlagCompound);
-    // Made only for the drawables that nest: most drawables do not.
-    SavedTraits savedTraits;
-    SavedTraits savedByBlock;
+    // Assigned into the storage of this depth; the nested drawables keep theirs deeper.
+    DepthTraits &kept = depthTraits(m_depth);
     if (nest) {
-        savedTraits.emplace(traits);
-        savedByBlock.emplace(m_byBlockTraits);
+        kept.entity = traits;
+        kept.byBlock = m_byBlockTraits;
         m_byBlockTraits = m_affectedTraits;
     }
 
@@ -1475,7 +1449,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     if (flags & kFlagInvisible) {
         if (nest)
-            m_byBlockTraits = *savedByBlock;
+            m_byBlockTraits = kept.byBlock;
         return nullptr;
     }
 
@@ -1503,8 +1477,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     if (!keep && unseen.isValidExtents() && !hasChildren) {
         // Left out as a drawing wholly outside would be, its box counted as what it drew.
         if (nest) {
-            traits = *savedTraits;
-            m_byBlockTraits = *savedByBlock;
+            traits = kept.entity;
+            m_byBlockTraits = kept.byBlock;
         }
         if (dimension)
             m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
@@ -1538,7 +1512,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
 
     // The drawing of the drawable and its children into a display object of its own (when it
     // has an id or is the outermost); answers that display object, popped already.
-    const PvGiSubEntityTraitsImpl before = traits;
+    PvGiSubEntityTraitsImpl &before = kept.found;
+    before = traits;
     bool integerUsed = false;
     auto drawOnce = [&]() -> PvDoDisplayObject * {
         PvDoDisplayObject *made = nullptr;
@@ -1571,7 +1546,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
         }
 
         if (nest)
-            traits = *savedTraits;
+            traits = kept.entity;
         if (dimension)
             m_context.setProperty(PvGiContextImpl::kDrawingDimension, false);
         m_context.setDrawableFlags(savedFlags);
@@ -1592,7 +1567,8 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     } else {
         // What a second drawing starts from, should the first one have taken the wrong form;
         // the by-block traits are put back by the nested drawables themselves.
-        const PvGiSubEntityTraitsImpl affectedBefore = m_affectedTraits;
+        PvGiSubEntityTraitsImpl &affectedBefore = kept.affected;
+        affectedBefore = m_affectedTraits;
         const bool forced3dBefore = m_forced3d;
         const int propertyBefore = m_context.property();
         const KtGeExtents3d currentBefore = m_currentExtents;
@@ -1654,7 +1630,7 @@ PvDoDisplayObject *PvGiWorldDrawImpl::regenerate(KtGiDrawable *drawable, unsigne
     }
 
     if (nest)
-        m_byBlockTraits = *savedByBlock;
+        m_byBlockTraits = kept.byBlock;
     return result;
 }
 

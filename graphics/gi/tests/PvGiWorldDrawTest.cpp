@@ -91,6 +91,8 @@ public:
             traits->setLayer(layer);
         if (colorIndex >= 0)
             traits->setColor(static_cast<std::uint16_t>(colorIndex));
+        if (mapper)
+            traits->setMapper(mapper);
         return flags;
     }
 
@@ -102,10 +104,14 @@ public:
         drawnColor = m_owner.affectedTraits().trueColor();
         if (body)
             body();
-        return true;
+        return complete;
     }
 
-    void viewportDraw(KtGiViewportDraw *) override {}
+    void viewportDraw(KtGiViewportDraw *) override
+    {
+        if (viewportBody)
+            viewportBody();
+    }
 
     bool isPersistent() const override { return !objectId.isNull(); }
 
@@ -122,6 +128,9 @@ public:
     KtDbObjectId objectId;
     KtGeExtents3d box{KtGePoint3d(1, 1, 0), KtGePoint3d(2, 2, 0)};
     std::function<void()> body;
+    const KtGiMapper *mapper = nullptr;
+    bool complete = true; // what worldDraw answers
+    std::function<void()> viewportBody;
     int draws = 0;
     bool integerDuringDraw = false;
     KtCmEntityColor drawnColor;
@@ -685,6 +694,77 @@ TEST(PvGiWorldDraw, FailedDrawablePutsBackTheTraitsItFoundNotThoseOfAnEarlierFai
     EXPECT_EQ(f.worldDraw.failedDrawables(), 3);
 }
 
+// Each depth keeps the traits its drawable found: a world draw that does not complete leaves
+// its viewport draw exactly those, whatever it or a nested drawable changed meanwhile, and a
+// drawable that nests puts its own back for the drawables after its children.
+TEST(PvGiWorldDraw, AnIncompleteWorldDrawLeavesItsViewportDrawTheTraitsItFound)
+{
+    RegenFixture f;
+    KtGiMapper box;
+    box.setProjection(KtGiMapper::kBox);
+    KtGiMapper sphere;
+    sphere.setProjection(KtGiMapper::kSphere);
+
+    struct Seen
+    {
+        int colorIndex = -1;
+        int projection = 0; // 0 without a mapper
+    };
+
+    const auto see = [&]() {
+        const PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
+        return Seen{traits.trueColor().colorIndex(),
+                    traits.mapper() ? static_cast<int>(traits.mapper()->projection()) : 0};
+    };
+    const auto spoil = [&]() {
+        f.worldDraw.subEntityTraits().setColor(7);
+        f.worldDraw.subEntityTraits().setMapper(&sphere);
+    };
+
+    Seen innerSeen, middleSeen, afterMiddle;
+    TestDrawable inner(f.worldDraw);
+    inner.colorIndex = 4;
+    inner.complete = false;
+    inner.body = spoil;
+    inner.viewportBody = [&]() { innerSeen = see(); };
+    TestDrawable middle(f.worldDraw);
+    middle.flags = 0x05;
+    middle.colorIndex = 2;
+    middle.mapper = &box;
+    middle.complete = false;
+    middle.body = [&]() {
+        f.worldDraw.draw(&inner);
+        spoil();
+    };
+    middle.viewportBody = [&]() { middleSeen = see(); };
+    TestDrawable outer(f.worldDraw);
+    outer.objectId = f.drawing.addLine();
+    outer.flags = 0x05;
+    outer.colorIndex = 3;
+    outer.body = [&]() {
+        f.worldDraw.draw(&middle);
+        afterMiddle = see();
+        spoil();
+    };
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(f.regen(outer, flags));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(f.worldDraw.failedDrawables(), 0);
+    EXPECT_EQ(innerSeen.colorIndex, 4);
+    EXPECT_EQ(innerSeen.projection, KtGiMapper::kBox) << "the mapper it found, set by middle";
+    EXPECT_EQ(middleSeen.colorIndex, 2);
+    EXPECT_EQ(middleSeen.projection, KtGiMapper::kBox);
+    EXPECT_EQ(afterMiddle.colorIndex, 2);
+    EXPECT_EQ(afterMiddle.projection, KtGiMapper::kBox);
+    // The outermost drawable nests too: what its body spoiled is not left behind.
+    const Seen after = see();
+    EXPECT_EQ(after.colorIndex, 3);
+    EXPECT_EQ(after.projection, 0);
+    // The mapper the traits held is their own, not the drawable's.
+    EXPECT_EQ(box.projection(), KtGiMapper::kBox);
+    EXPECT_EQ(sphere.projection(), KtGiMapper::kSphere);
+}
+
 TEST(PvGiWorldDraw, ByBlockValuesResolveToTheReferenceWhileItDraws)
 {
     RegenFixture f;
@@ -1175,6 +1255,59 @@ bool integerForm(const PvDoDisplayObject *object)
 }
 
 } // namespace
+
+namespace {
+
+/// A line that notes the traits each of its drawings starts from, then draws in another colour.
+class TraitsNotingLine : public KtDbLine
+{
+public:
+    TraitsNotingLine(const KtGePoint3d &start, const KtGePoint3d &end, PvGiWorldDrawImpl &owner)
+        : KtDbLine(start, end), m_owner(owner)
+    {}
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        entityColors.push_back(m_owner.subEntityTraits().trueColor().color());
+        affectedColors.push_back(m_owner.affectedTraits().trueColor().color());
+        worldDraw->subEntityTraits().setColor(7);
+        return KtDbLine::worldDraw(worldDraw);
+    }
+
+    std::vector<std::uint32_t> entityColors;
+    std::vector<std::uint32_t> affectedColors;
+
+private:
+    PvGiWorldDrawImpl &m_owner;
+};
+
+} // namespace
+
+// A first regeneration draws a line over the boundary's edge a second time, in the other record
+// form: that drawing starts from the traits the first one found, not from what it left.
+TEST(PvGiWorldDraw, ASecondDrawingStartsFromTheTraitsTheFirstFound)
+{
+    PvDoTestDrawing drawing;
+    PvFakeGsView view;
+    PvDoManager manager;
+    PvGiWorldDrawImpl worldDraw;
+    regenerateForView(worldDraw, view, manager);
+    auto *made = new TraitsNotingLine(KtGePoint3d(90, 10, 0), KtGePoint3d(110, 20, 0), worldDraw);
+    (void)made->setColorIndex(3);
+    const KtDbObjectId id = drawing.add(made);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead, false), Tavo::eOk);
+    auto *line = dynamic_cast<TraitsNotingLine *>(object);
+    ASSERT_NE(line, nullptr);
+    unsigned int flags = 0;
+    std::unique_ptr<PvDoDisplayObject> result(worldDraw.internalDraw(line, flags, false));
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(line->entityColors.size(), 2u) << "drawn again in the other form";
+    EXPECT_EQ(KtCmEntityColor(line->entityColors[0]).colorIndex(), 3);
+    EXPECT_EQ(line->entityColors[1], line->entityColors[0]);
+    EXPECT_EQ(line->affectedColors[1], line->affectedColors[0]);
+    EXPECT_EQ(object->close(), Tavo::eOk);
+}
 
 TEST(PvGiWorldDraw, AnEntityWithoutKnownExtentsIsDrawnOnceAndSortedByWhatItDrew)
 {
