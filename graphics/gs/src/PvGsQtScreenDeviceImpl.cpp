@@ -12,9 +12,12 @@
 #include "PvGsHostServices.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsViewImpl.h"
+#include "TavoSpaceIndexTree.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QTransform>
 
 #include <algorithm>
@@ -57,6 +60,27 @@ void fillPolygon(ITavoGrRenderer &renderer, const tagPOINT *points, unsigned int
 {
     (void)renderer.setBrush(color, kSolidBrush);
     (void)renderer.polygonOut(points, 4, true);
+}
+
+// Entities the spatial index places in one idle step: a few milliseconds of work, so that input
+// that comes meanwhile does not wait long.
+constexpr int kHeldIndexSlice = 16384;
+bool g_heldIndexStepPosted = false;
+
+// Once a frame is painted, the entities that the regeneration before it held back from the
+// spatial index are placed, a slice in each idle step. A search, pick or removal that comes
+// first places them all itself.
+void placeHeldIndexEntriesSoon()
+{
+    if (g_heldIndexStepPosted || !QCoreApplication::instance()
+        || !tavoPlaceHeldIndexEntriesAfterRegen(0))
+        return;
+    g_heldIndexStepPosted = true;
+    QTimer::singleShot(0, [] {
+        g_heldIndexStepPosted = false;
+        if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice))
+            placeHeldIndexEntriesSoon();
+    });
 }
 
 } // namespace
@@ -380,6 +404,8 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
         return true;
     }
     const bool painted = PvGsDeviceImpl::update(rect);
+    if (painted)
+        placeHeldIndexEntriesSoon();
     PvGsViewImpl *view = movableView();
     if (rect || !painted || !view) {
         // Part of the surface drawn again: the kept picture no longer shows what the surface does.

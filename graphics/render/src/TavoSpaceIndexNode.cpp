@@ -233,6 +233,8 @@ template <class T> void IndexNode<T>::removeStubAt(int index)
 
 template <class T> void IndexNode<T>::removeStub(KtDbObjectId id)
 {
+    // A removal comes after every insert made before it, held back or not.
+    tavoPlaceHeldIndexEntries();
     const int found = findStub(id);
     if (found >= 0)
         removeStubAt(found);
@@ -400,6 +402,7 @@ template <class T> int LimitedSpaceNode<T>::pick(KtArray<KtDbObjectId> &out, Con
 
 template <class T> void LimitedSpaceNode<T>::removeStub(KtDbObjectId id)
 {
+    tavoPlaceHeldIndexEntries();
     const int found = this->findStub(id);
     if (found < 0)
         return;
