@@ -1,5 +1,6 @@
 // The view's update: when it regenerates, how queued changes reach its cached display objects,
 // the extents it publishes and the list of drawables it draws.
+#include "ITavoViewport.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoSelectorLink.h"
 #include "PvDoSimpleDisplayObject.h"
@@ -342,6 +343,7 @@ TEST(PvGsViewUpdate, AnEmptiedDrawingGetsEmptyExtents)
 // filled at once finds.
 TEST(PvGsViewUpdate, APickRightAfterTheFirstRegenerationFindsEveryEntity)
 {
+    ITavoViewport viewport; // selection goes through the view's viewport; it outlives the view
     Scene scene;
     const KtDbObjectId flat = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
     const KtDbObjectId steep = scene.addLine(KtGePoint3d(0, 20, 0), KtGePoint3d(10, 30, 0));
@@ -352,6 +354,7 @@ TEST(PvGsViewUpdate, APickRightAfterTheFirstRegenerationFindsEveryEntity)
     EXPECT_FALSE(tree->holdsInserts()) << "the regeneration has ended";
     EXPECT_EQ(tree->heldCount(), 2) << "no idle step has run";
 
+    scene.view->setTavoViewport(&viewport);
     const KtGeMatrix3d projection = scene.view->projectionMatrix();
     KtArray<KtDbObjectId> hits;
     ASSERT_TRUE(scene.view->targetBoxHoverSelect(projection * KtGePoint3d(4.5, -0.5, 0),

@@ -98,13 +98,17 @@ template <class T> class PVGRAPHICS_EXPORT RootSlot
 {
 public:
     explicit RootSlot(TavoSpaceIndexTree<T> *tree) : m_tree(tree) {}
+
     RootSlot(const RootSlot &) = delete;
     RootSlot &operator=(const RootSlot &) = delete;
 
     /// The root with every held-back entity placed; null while nothing was ever placed.
     IndexNode<T> *get() const;
+
     operator IndexNode<T> *() const { return get(); }
+
     IndexNode<T> *operator->() const { return get(); }
+
     /// Places the held-back entities, then makes node the root (the old one is not erased).
     RootSlot &operator=(IndexNode<T> *node);
 
@@ -153,9 +157,12 @@ public:
     /// Whether later inserts are held back. Turning it off places nothing: what is held waits
     /// for placeHeld or for the first use of the tree.
     void holdInserts(bool hold);
+
     bool holdsInserts() const { return m_holding; }
+
     /// Held-back entities not placed yet.
     int heldCount() const { return m_heldCount - m_heldFirst; }
+
     /// Places at most limit held-back entities (every one for a negative limit) in the order
     /// they came, as inserts at once would have; answers whether any are left.
     bool placeHeld(int limit = -1);
@@ -202,7 +209,8 @@ PVGRAPHICS_EXPORT void tavoRemoveIndexedEntity(KtDbObjectId id);
 
 /// Places every entity that an index tree holds back (at most one tree holds any at a time).
 /// Every use of a tree calls this first; it does nothing while entities are being placed.
-PVGRAPHICS_EXPORT void tavoPlaceHeldIndexEntries();
+/// Answers whether it placed any.
+PVGRAPHICS_EXPORT bool tavoPlaceHeldIndexEntries();
 /// The idle step after a regeneration: places at most limit entities held back by a tree that
 /// no longer holds inserts back (none for limit 0); answers whether such a tree has entities
 /// left.

@@ -99,7 +99,9 @@ template <class T> void tstLinkTo(KtDbObjectId id, IndexNode<T> *node)
 struct TstPlacing
 {
     TstPlacing() { g_tstPlacing = true; }
+
     ~TstPlacing() { g_tstPlacing = false; }
+
     TstPlacing(const TstPlacing &) = delete;
     TstPlacing &operator=(const TstPlacing &) = delete;
 };
@@ -118,12 +120,15 @@ public:
     HeldEntriesNode() : IndexNode<T>(nullptr) {}
 
     int search(KtArray<KtDbObjectId> &, Context<T> *) override { return 0; }
+
     int pick(KtArray<KtDbObjectId> &, Context<T> *) override { return 0; }
+
     int addStub(const Entry &, Context<T> *context) override
     {
         --context->currentDepth;
         return 0;
     }
+
     void removeStub(KtDbObjectId id) override
     {
         // While the entries are placed, the entity's earlier entry is the one an insert at once
@@ -135,11 +140,17 @@ public:
         if (link && link->m_pNode != this)
             tstRemoveIndexed(id);
     }
+
     IndexNode<T> *childAt(eSector) override { return nullptr; }
+
     const IndexNode<T> *childAt(eSector) const override { return nullptr; }
+
     bool isIntersect(const PvGsExtents3d &) const override { return false; }
+
     int relatioinShipWith(const PvGsExtents3d &) const override { return 1; }
+
     int intersectSectors(const PvGsExtents3d &) const override { return 0; }
+
     void eraseIndex(Context<T> *) override { delete this; }
 };
 
@@ -308,10 +319,12 @@ void tavoRemoveIndexedEntity(KtDbObjectId id)
     TavoSpace::tstRemoveIndexed(id);
 }
 
-void tavoPlaceHeldIndexEntries()
+bool tavoPlaceHeldIndexEntries()
 {
-    if (TavoSpace::g_pTstHeldTree && !TavoSpace::g_tstPlacing)
-        (void)TavoSpace::g_tstPlaceHeld(TavoSpace::g_pTstHeldTree, -1);
+    if (!TavoSpace::g_pTstHeldTree || TavoSpace::g_tstPlacing)
+        return false;
+    (void)TavoSpace::g_tstPlaceHeld(TavoSpace::g_pTstHeldTree, -1);
+    return true;
 }
 
 bool tavoPlaceHeldIndexEntriesAfterRegen(int limit)
@@ -458,8 +471,7 @@ template <class T> bool TavoSpaceIndexTree<T>::placeHeld(int limit)
 template <class T> void TavoSpaceIndexTree<T>::dropHeld()
 {
     for (int i = m_heldFirst; i < m_heldCount; ++i)
-        TavoSpace::tstDetachAndFree(m_heldBlocks[i / kHeldBlock][i % kHeldBlock].id,
-                                    m_pHeldNode);
+        TavoSpace::tstDetachAndFree(m_heldBlocks[i / kHeldBlock][i % kHeldBlock].id, m_pHeldNode);
     for (Entry *block : m_heldBlocks)
         if (block)
             pvFreePageHeap(block);

@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <string>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace TavoSpace;
@@ -623,8 +623,9 @@ template <class T> struct TsiRun
         std::mt19937 random(unsigned(entity * 7919 + int(step.x) * 31 + int(step.y)));
         std::uniform_real_distribution<double> unit(0, 1);
         Extents e;
+        // Above z = 0, so that they fit below the infinite levels.
         for (int a = 0; a < Extents::kAxes; ++a) {
-            const double centre = a == 0 ? step.x : a == 1 ? step.y : 0.0;
+            const double centre = a == 0 ? step.x : a == 1 ? step.y : step.size;
             e.minPoint[a] = centre + (unit(random) - 0.5) * step.size;
             e.maxPoint[a] = e.minPoint[a] + unit(random) * step.size * 0.1;
         }
@@ -684,8 +685,9 @@ template <class T> struct TsiRun
                 Extents query;
                 for (int a = 0; a < Extents::kAxes; ++a) {
                     const double centre = a == 0 ? step.x : a == 1 ? step.y : 0.0;
-                    query.minPoint[a] = centre - step.size;
-                    query.maxPoint[a] = centre + step.size;
+                    const double size = a < 2 ? step.size : 1e6;
+                    query.minPoint[a] = centre - size;
+                    query.maxPoint[a] = centre + size;
                 }
                 for (bool inside : {false, true}) {
                     tree.context.queryExtents = query;
@@ -743,29 +745,34 @@ template <class T> struct TsiRun
 template <class T> void tsiHeldAgreesWithDirect(KtDbHandleTable &table, KtDbObjectId owner)
 {
     const std::vector<TsiStep> script = {
-            {'i', 0, 700, 50, 50, 40},     // one quadrant (octant): partitions
-            {'q', 0, 0, 50, 50, 10},       // a query while the inserts are held back
-            {'i', 700, 200, -3, 40, 100},  // across the y axis and into other quadrants
-            {'n', 900, 1},                 // no extents: the root's list
-            {'i', 100, 50, 500, 500, 10},  // placed ones again, far out: the sector grows
-            {'i', 901, 300, 60, 40, 30},   //
-            {'i', 950, 100, -60, -40, 30}, // held ones again, before they are placed
-            {'r', 1100, 5},                // removals of held ones through their links
-            {'r', 0, 30},                  // and of placed ones
-            {'q', 0, 0, 40, 40, 30},       //
-            {'m', 0, 50},                  // smaller nodes from here on
+            {'i', 1951, 300, -500, 500, 40}, // a node of its own at the partition limit
+            {'q', 0, 0, -500, 500, 30},      // placed
+            {'i', 2251, 1, -500, 500, 40},   // the 301st, held: it partitions the node
+            {'r', 1951, 1},                  // a placed one leaves after that, not before
+            {'q', 0, 0, -500, 500, 30},      //
+            {'i', 0, 700, 50, 50, 40},       // one quadrant (octant): partitions
+            {'q', 0, 0, 50, 50, 10},         // a query while the inserts are held back
+            {'i', 700, 200, -3, 40, 100},    // across the y axis and into other quadrants
+            {'n', 900, 1},                   // no extents: the root's list
+            {'i', 100, 50, 500, 500, 10},    // placed ones again, far out: the sector grows
+            {'i', 901, 300, 60, 40, 30},     //
+            {'i', 950, 100, -60, -40, 30},   // held ones again, before they are placed
+            {'r', 1100, 5},                  // removals of held ones through their links
+            {'r', 0, 30},                    // and of placed ones
+            {'q', 0, 0, 40, 40, 30},         //
+            {'m', 0, 50},                    // smaller nodes from here on
             {'i', 1201, 400, -200, -200, 50},
-            {'u', 1210, 5},                // unbinding takes them out
-            {'q', 0, 0, -200, -200, 20},   //
+            {'u', 1210, 5},              // unbinding takes them out
+            {'q', 0, 0, -200, -200, 20}, //
             {'i', 1601, 200, 10, -10, 400},
-            {'c'},                         // a clear with entries held back
-            {'i', 0, 350, 5, 5, 20},       // after the clear
-            {'m', 0, 300},                 //
-            {'i', 350, 300, 5, 5, 20},     //
-            {'q', 0, 0, 5, 5, 8},          //
-            {'i', 1801, 150, 70, 70, 5},   // held back at the end
+            {'c'},                       // a clear with entries held back
+            {'i', 0, 350, 5, 5, 20},     // after the clear
+            {'m', 0, 300},               //
+            {'i', 350, 300, 5, 5, 20},   //
+            {'q', 0, 0, 5, 5, 8},        //
+            {'i', 1801, 150, 70, 70, 5}, // held back at the end
     };
-    const int entities = 1951;
+    const int entities = 2252;
     std::vector<KtDbObjectId> direct, held;
     for (std::vector<KtDbObjectId> *ids : {&direct, &held})
         for (int k = 0; k < entities; ++k) {
