@@ -65,21 +65,24 @@ void fillPolygon(ITavoGrRenderer &renderer, const tagPOINT *points, unsigned int
 // Entities the spatial index places in one idle step: a few milliseconds of work, so that input
 // that comes meanwhile does not wait long.
 constexpr int kHeldIndexSlice = 16384;
+// The first step waits this long after the update that ended the regeneration: the paint that
+// shows its frame on the screen may still be on its way.
+constexpr int kHeldIndexFirstStepMs = 50;
 bool g_heldIndexStepPosted = false;
 
-// Once a frame is painted, the entities that the regeneration before it held back from the
+// Once a frame is drawn, the entities that the regeneration before it held back from the
 // spatial index are placed, a slice in each idle step. A search, pick or removal that comes
 // first places them all itself.
-void placeHeldIndexEntriesSoon()
+void placeHeldIndexEntriesSoon(int delayMs)
 {
     if (g_heldIndexStepPosted || !QCoreApplication::instance()
         || !tavoPlaceHeldIndexEntriesAfterRegen(0))
         return;
     g_heldIndexStepPosted = true;
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(delayMs, [] {
         g_heldIndexStepPosted = false;
         if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice))
-            placeHeldIndexEntriesSoon();
+            placeHeldIndexEntriesSoon(0);
     });
 }
 
@@ -405,7 +408,7 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
     }
     const bool painted = PvGsDeviceImpl::update(rect);
     if (painted)
-        placeHeldIndexEntriesSoon();
+        placeHeldIndexEntriesSoon(kHeldIndexFirstStepMs);
     PvGsViewImpl *view = movableView();
     if (rect || !painted || !view) {
         // Part of the surface drawn again: the kept picture no longer shows what the surface does.
