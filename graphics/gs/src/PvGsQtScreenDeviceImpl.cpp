@@ -68,22 +68,56 @@ constexpr int kHeldIndexSlice = 16384;
 // The first step waits this long after the update that ended the regeneration: the paint that
 // shows its frame on the screen may still be on its way.
 constexpr int kHeldIndexFirstStepMs = 50;
-bool g_heldIndexStepPosted = false;
+
+// The timer of the idle steps. It never outlives the application (a post routine deletes it
+// first, while the event loop can still stop it) nor this library (the holder deletes it when
+// the library is unloaded): a step due later is dropped, never run in unloaded code.
+QTimer *g_pHeldIndexTimer = nullptr;
+
+void dropHeldIndexTimer()
+{
+    delete g_pHeldIndexTimer;
+    g_pHeldIndexTimer = nullptr;
+}
+
+struct HeldIndexTimerHolder
+{
+    HeldIndexTimerHolder() = default;
+    HeldIndexTimerHolder(const HeldIndexTimerHolder &) = delete;
+    HeldIndexTimerHolder &operator=(const HeldIndexTimerHolder &) = delete;
+
+    ~HeldIndexTimerHolder()
+    {
+        if (!g_pHeldIndexTimer)
+            return;
+        qRemovePostRoutine(&dropHeldIndexTimer);
+        dropHeldIndexTimer();
+    }
+};
+
+HeldIndexTimerHolder g_heldIndexTimerHolder;
+
+void placeHeldIndexSlice()
+{
+    if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice) && g_pHeldIndexTimer)
+        g_pHeldIndexTimer->start(0);
+}
 
 // Once a frame is drawn, the entities that the regeneration before it held back from the
 // spatial index are placed, a slice in each idle step. A search, pick or removal that comes
 // first places them all itself.
-void placeHeldIndexEntriesSoon(int delayMs)
+void placeHeldIndexEntriesSoon()
 {
-    if (g_heldIndexStepPosted || !QCoreApplication::instance()
-        || !tavoPlaceHeldIndexEntriesAfterRegen(0))
+    if (!QCoreApplication::instance() || !tavoPlaceHeldIndexEntriesAfterRegen(0))
         return;
-    g_heldIndexStepPosted = true;
-    QTimer::singleShot(delayMs, [] {
-        g_heldIndexStepPosted = false;
-        if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice))
-            placeHeldIndexEntriesSoon(0);
-    });
+    if (!g_pHeldIndexTimer) {
+        g_pHeldIndexTimer = new QTimer;
+        g_pHeldIndexTimer->setSingleShot(true);
+        QObject::connect(g_pHeldIndexTimer, &QTimer::timeout, &placeHeldIndexSlice);
+        qAddPostRoutine(&dropHeldIndexTimer);
+    }
+    if (!g_pHeldIndexTimer->isActive())
+        g_pHeldIndexTimer->start(kHeldIndexFirstStepMs);
 }
 
 } // namespace
@@ -408,7 +442,7 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
     }
     const bool painted = PvGsDeviceImpl::update(rect);
     if (painted)
-        placeHeldIndexEntriesSoon(kHeldIndexFirstStepMs);
+        placeHeldIndexEntriesSoon();
     PvGsViewImpl *view = movableView();
     if (rect || !painted || !view) {
         // Part of the surface drawn again: the kept picture no longer shows what the surface does.
