@@ -184,8 +184,6 @@ private:
     void dropHeld();
 
     bool m_holding = false;
-    /// The node that the space link of a held-back entity names; made on the first hold.
-    TavoSpace::IndexNode<T> *m_pHeldNode = nullptr;
     /// The held-back entries: m_heldFirst to m_heldCount across the blocks, in insertion order.
     std::vector<Entry *> m_heldBlocks;
     int m_heldFirst = 0;

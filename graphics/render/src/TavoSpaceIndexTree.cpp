@@ -151,8 +151,17 @@ public:
 
     int intersectSectors(const PvGsExtents3d &) const override { return 0; }
 
-    void eraseIndex(Context<T> *) override { delete this; }
+    void eraseIndex(Context<T> *) override {}
 };
+
+// The node that the links of held-back entities name, one for the trees of a kind (a single
+// tree holds entities back at a time). It is never deleted: a link that still names it, whatever
+// became of its tree, never names freed memory.
+template <class T> IndexNode<T> *tstHeldNode()
+{
+    static IndexNode<T> *const node = new HeldEntriesNode<T>;
+    return node;
+}
 
 template <class T>
 InfiniteSpaceNode<T>::InfiniteSpaceNode(IndexNode<T> *parentNode, int axis)
@@ -367,8 +376,6 @@ TavoSpaceIndexTree<T>::TavoSpaceIndexTree(KtDbObjectId owner)
 template <class T> TavoSpaceIndexTree<T>::~TavoSpaceIndexTree()
 {
     clear();
-    delete m_pHeldNode;
-    m_pHeldNode = nullptr;
 }
 
 template <class T> void TavoSpaceIndexTree<T>::insert(KtDbObjectId id, const Extents &extents)
@@ -379,7 +386,7 @@ template <class T> void TavoSpaceIndexTree<T>::insert(KtDbObjectId id, const Ext
         // An entity that a node holds already leaves it now: what this tree holds back is
         // placed first, and the entity with it.
         const KtDbSpaceStub *link = TavoSpace::tstLinkOf(id);
-        if (!link || !link->m_pNode || link->m_pNode == m_pHeldNode) {
+        if (!link || !link->m_pNode || link->m_pNode == TavoSpace::tstHeldNode<T>()) {
             hold(id, extents);
             return;
         }
@@ -410,9 +417,7 @@ template <class T> void TavoSpaceIndexTree<T>::hold(KtDbObjectId id, const Exten
         && (context.maxStubsPerNode != m_heldMaxStubs || context.maxDepth != m_heldMaxDepth
             || KtGeContext::gTol.pointTol() != m_heldPointTol))
         (void)placeHeld();
-    if (!m_pHeldNode)
-        m_pHeldNode = new TavoSpace::HeldEntriesNode<T>;
-    TavoSpace::tstLinkTo<T>(id, m_pHeldNode);
+    TavoSpace::tstLinkTo<T>(id, TavoSpace::tstHeldNode<T>());
     if (heldCount() == 0) {
         m_heldMaxStubs = context.maxStubsPerNode;
         m_heldMaxDepth = context.maxDepth;
@@ -471,7 +476,8 @@ template <class T> bool TavoSpaceIndexTree<T>::placeHeld(int limit)
 template <class T> void TavoSpaceIndexTree<T>::dropHeld()
 {
     for (int i = m_heldFirst; i < m_heldCount; ++i)
-        TavoSpace::tstDetachAndFree(m_heldBlocks[i / kHeldBlock][i % kHeldBlock].id, m_pHeldNode);
+        TavoSpace::tstDetachAndFree(m_heldBlocks[i / kHeldBlock][i % kHeldBlock].id,
+                                    TavoSpace::tstHeldNode<T>());
     for (Entry *block : m_heldBlocks)
         if (block)
             pvFreePageHeap(block);
