@@ -155,12 +155,12 @@ public:
 };
 
 // The node that the links of held-back entities name, one for the trees of a kind (a single
-// tree holds entities back at a time). It is never deleted: a link that still names it, whatever
-// became of its tree, never names freed memory.
+// tree holds entities back at a time). It lives as long as the library: a link that still names
+// it, whatever became of its tree, never names freed memory.
 template <class T> IndexNode<T> *tstHeldNode()
 {
-    static IndexNode<T> *const node = new HeldEntriesNode<T>;
-    return node;
+    static HeldEntriesNode<T> node;
+    return &node;
 }
 
 template <class T>
