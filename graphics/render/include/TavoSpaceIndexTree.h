@@ -132,9 +132,9 @@ extern template class RootSlot<SpaceStub3d>;
 /// (holdInserts) and place them later, all at once or a slice at a time, in the order they came.
 /// Whatever touches the tree first places every held-back entity: reading the root, any other
 /// member of this tree, an insert into another tree, and a removal from any tree (through the
-/// entity's space link, which names a node of the tree holding it back). So every search, pick
-/// and removal sees the tree an insert at once would have built, entry for entry. The counters
-/// of the context count only what has been placed.
+/// entity's space link, which for a held-back entity names the node of held-back entries). So
+/// every search, pick and removal sees the tree an insert at once would have built, entry for
+/// entry. The query fields of the context place nothing; its counters count what was placed.
 template <class T> class PVGRAPHICS_EXPORT TavoSpaceIndexTree
 {
 public:
