@@ -12,9 +12,12 @@
 #include "PvGsHostServices.h"
 #include "PvGsManagerImpl.h"
 #include "PvGsViewImpl.h"
+#include "TavoSpaceIndexTree.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QTransform>
 
 #include <algorithm>
@@ -57,6 +60,64 @@ void fillPolygon(ITavoGrRenderer &renderer, const tagPOINT *points, unsigned int
 {
     (void)renderer.setBrush(color, kSolidBrush);
     (void)renderer.polygonOut(points, 4, true);
+}
+
+// Entities the spatial index places in one idle step: a few milliseconds of work, so that input
+// that comes meanwhile does not wait long.
+constexpr int kHeldIndexSlice = 16384;
+// The first step waits this long after the update that ended the regeneration: the paint that
+// shows its frame on the screen may still be on its way.
+constexpr int kHeldIndexFirstStepMs = 50;
+
+// The timer of the idle steps. It never outlives the application (a post routine deletes it
+// first, while the event loop can still stop it) nor this library (the holder deletes it when
+// the library is unloaded): a step due later is dropped, never run in unloaded code.
+QTimer *g_pHeldIndexTimer = nullptr;
+
+void dropHeldIndexTimer()
+{
+    delete g_pHeldIndexTimer;
+    g_pHeldIndexTimer = nullptr;
+}
+
+struct HeldIndexTimerHolder
+{
+    HeldIndexTimerHolder() = default;
+    HeldIndexTimerHolder(const HeldIndexTimerHolder &) = delete;
+    HeldIndexTimerHolder &operator=(const HeldIndexTimerHolder &) = delete;
+
+    ~HeldIndexTimerHolder()
+    {
+        if (!g_pHeldIndexTimer)
+            return;
+        qRemovePostRoutine(&dropHeldIndexTimer);
+        dropHeldIndexTimer();
+    }
+};
+
+HeldIndexTimerHolder g_heldIndexTimerHolder;
+
+void placeHeldIndexSlice()
+{
+    if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice) && g_pHeldIndexTimer)
+        g_pHeldIndexTimer->start(0);
+}
+
+// Once a frame is drawn, the entities that the regeneration before it held back from the
+// spatial index are placed, a slice in each idle step. A search, pick or removal that comes
+// first places them all itself.
+void placeHeldIndexEntriesSoon()
+{
+    if (!QCoreApplication::instance() || !tavoPlaceHeldIndexEntriesAfterRegen(0))
+        return;
+    if (!g_pHeldIndexTimer) {
+        g_pHeldIndexTimer = new QTimer;
+        g_pHeldIndexTimer->setSingleShot(true);
+        QObject::connect(g_pHeldIndexTimer, &QTimer::timeout, &placeHeldIndexSlice);
+        qAddPostRoutine(&dropHeldIndexTimer);
+    }
+    if (!g_pHeldIndexTimer->isActive())
+        g_pHeldIndexTimer->start(kHeldIndexFirstStepMs);
 }
 
 } // namespace
@@ -380,6 +441,8 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
         return true;
     }
     const bool painted = PvGsDeviceImpl::update(rect);
+    if (painted)
+        placeHeldIndexEntriesSoon();
     PvGsViewImpl *view = movableView();
     if (rect || !painted || !view) {
         // Part of the surface drawn again: the kept picture no longer shows what the surface does.

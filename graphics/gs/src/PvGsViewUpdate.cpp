@@ -372,14 +372,16 @@ void PvGsViewImpl::beginRegenDrawable(bool fullRegen, PvGiWorldDrawImpl *worldDr
         tree3d = m_pDevice->modelSpaceIndex();
     if (!tree2d && !tree3d)
         return;
+    // A full regeneration inserts every entity of the space: the index holds them back, to be
+    // placed once the frame is shown (or by the first search, pick or removal before that).
     if (fullRegen) {
-        if (tree2d && tree2d->root) {
-            tree2d->root->eraseIndex(&tree2d->context);
-            tree2d->root = nullptr;
+        if (tree2d) {
+            tree2d->clear();
+            tree2d->holdInserts(true);
         }
-        if (tree3d && tree3d->root) {
-            tree3d->root->eraseIndex(&tree3d->context);
-            tree3d->root = nullptr;
+        if (tree3d) {
+            tree3d->clear();
+            tree3d->holdInserts(true);
         }
     }
     worldDraw->setSpaceIndex(tree2d, tree3d);
@@ -396,6 +398,12 @@ void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *worldDraw)
     else
         setWorldExtents(worldDraw->totalExtents());
     worldDraw->setSpaceIndex(nullptr, nullptr);
+    if (m_pDevice) {
+        if (TavoPaperSpaceIndexTree *tree2d = m_pDevice->paperSpaceIndex())
+            tree2d->holdInserts(false);
+        if (TavoModelSpaceIndexTree *tree3d = m_pDevice->modelSpaceIndex())
+            tree3d->holdInserts(false);
+    }
 }
 
 // The extents of what the view drew.

@@ -1,11 +1,14 @@
 // The view's update: when it regenerates, how queued changes reach its cached display objects,
 // the extents it publishes and the list of drawables it draws.
+#include "ITavoViewport.h"
 #include "PvDoPolyline3dRecord.h"
+#include "PvDoSelectorLink.h"
 #include "PvDoSimpleDisplayObject.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsProgressHelpher.h"
 #include "PvGsViewUpdateTestSupport.h"
+#include "TavoSpaceIndexTree.h"
 
 #include <gtest/gtest.h>
 
@@ -333,4 +336,39 @@ TEST(PvGsViewUpdate, AnEmptiedDrawingGetsEmptyExtents)
     EXPECT_FALSE(scene.view->worldExtents().isValidExtents());
     EXPECT_EQ(scene.db->extmin(), KtGePoint3d(1e20, 1e20, 1e20));
     EXPECT_EQ(scene.db->extmax(), KtGePoint3d(-1e20, -1e20, -1e20));
+}
+
+// A full regeneration holds the spatial index's inserts back, to be placed after the frame is
+// painted. A pick that comes first, before any idle step, places them and finds what an index
+// filled at once finds.
+TEST(PvGsViewUpdate, APickRightAfterTheFirstRegenerationFindsEveryEntity)
+{
+    ITavoViewport viewport; // selection goes through the view's viewport; it outlives the view
+    Scene scene;
+    const KtDbObjectId flat = scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtDbObjectId steep = scene.addLine(KtGePoint3d(0, 20, 0), KtGePoint3d(10, 30, 0));
+    scene.show(640, 480);
+    scene.view->updateGsView();
+    TavoModelSpaceIndexTree *tree = scene.device.modelSpaceIndex();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->holdsInserts()) << "the regeneration has ended";
+    EXPECT_EQ(tree->heldCount(), 2) << "no idle step has run";
+
+    scene.view->setTavoViewport(&viewport);
+    const KtGeMatrix3d projection = scene.view->projectionMatrix();
+    KtArray<KtDbObjectId> hits;
+    ASSERT_TRUE(scene.view->targetBoxHoverSelect(projection * KtGePoint3d(4.5, -0.5, 0),
+                                                 projection * KtGePoint3d(5.5, 0.5, 0), hits,
+                                                 nullptr));
+    EXPECT_EQ(tree->heldCount(), 0);
+    ASSERT_EQ(hits.length(), 1);
+    EXPECT_EQ(hits[0], flat);
+
+    PvVector<PvDoFullSubentPathGsMarker> paths;
+    ASSERT_TRUE(scene.view->windowSelect(projection * KtGePoint3d(-1, -1, 0),
+                                         projection * KtGePoint3d(11, 31, 0), true, paths,
+                                         nullptr));
+    ASSERT_EQ(paths.length(), 2);
+    EXPECT_EQ(paths[0].path.last(), flat);
+    EXPECT_EQ(paths[1].path.last(), steep);
 }

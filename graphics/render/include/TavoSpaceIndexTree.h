@@ -4,6 +4,8 @@
 
 #include "TavoSpaceIndexNode.h"
 
+#include <vector>
+
 namespace TavoSpace {
 
 /// A node without bounds that splits the plane (space) at zero on one axis: left below zero,
@@ -87,29 +89,110 @@ extern template class ZExtendSpace<SpaceStub3d>;
 
 } // namespace TavoSpace
 
+namespace TavoSpace {
+
+/// The root of a tree as its users reach it. Reading or replacing it first places the entities
+/// the tree holds back (TavoSpaceIndexTree::holdInserts), so that a walk from the root sees
+/// every entity inserted so far, placed in the order it came.
+template <class T> class PVGRAPHICS_EXPORT RootSlot
+{
+public:
+    explicit RootSlot(TavoSpaceIndexTree<T> *tree) : m_tree(tree) {}
+
+    RootSlot(const RootSlot &) = delete;
+    RootSlot &operator=(const RootSlot &) = delete;
+
+    /// The root with every held-back entity placed; null while nothing was ever placed.
+    IndexNode<T> *get() const;
+
+    operator IndexNode<T> *() const { return get(); }
+
+    IndexNode<T> *operator->() const { return get(); }
+
+    /// Places the held-back entities, then makes node the root (the old one is not erased).
+    RootSlot &operator=(IndexNode<T> *node);
+
+    /// The root as it stands, held-back entities not placed: for the tree's own use.
+    IndexNode<T> *node = nullptr;
+
+private:
+    TavoSpaceIndexTree<T> *m_tree;
+};
+
+extern template class RootSlot<SpaceStub2d>;
+extern template class RootSlot<SpaceStub3d>;
+
+} // namespace TavoSpace
+
 /// The spatial index of one space's entities: model space over three-dimensional extents,
 /// a paper-space layout over two-dimensional ones. Its users fill the context's query fields,
 /// make the root when it is null (context.createXExtendNode) and call its search or pick.
+///
+/// While a regeneration inserts every entity of a space, the tree may hold the inserts back
+/// (holdInserts) and place them later, all at once or a slice at a time, in the order they came.
+/// Whatever touches the tree first places every held-back entity: reading the root, any other
+/// member of this tree, an insert into another tree, and a removal from any tree (through the
+/// entity's space link, which for a held-back entity names the node of held-back entries). So
+/// every search, pick and removal sees the tree an insert at once would have built, entry for
+/// entry. The query fields of the context place nothing; its counters count what was placed.
 template <class T> class PVGRAPHICS_EXPORT TavoSpaceIndexTree
 {
 public:
     using Extents = typename TavoSpace::SpaceTraits<T>::Extents;
+    using Entry = TavoSpace::SpaceStub<T>;
 
     explicit TavoSpaceIndexTree(KtDbObjectId ownerSpaceId);
-    /// Erases what is left of the tree.
+    /// Erases what is left of the tree; held-back entities lose their space links.
     ~TavoSpaceIndexTree();
     TavoSpaceIndexTree(const TavoSpaceIndexTree &) = delete;
     TavoSpaceIndexTree &operator=(const TavoSpaceIndexTree &) = delete;
 
     /// Indexes the entity, moving an entry it has in any tree. Entities whose extents are not
-    /// valid stay in the root's list.
+    /// valid stay in the root's list. While inserts are held back, an entity that no node of any
+    /// tree holds gets its space link at once and waits in the tree's list of held-back entries.
     void insert(KtDbObjectId id, const Extents &extents);
     /// A different owner empties the tree first; the id path starts with the new owner.
     void setOwnerSpaceId(KtDbObjectId id);
 
-    TavoSpace::IndexNode<T> *root = nullptr;
+    /// Whether later inserts are held back. Turning it off places nothing: what is held waits
+    /// for placeHeld or for the first use of the tree.
+    void holdInserts(bool hold);
+
+    bool holdsInserts() const { return m_holding; }
+
+    /// Held-back entities not placed yet.
+    int heldCount() const { return m_heldCount - m_heldFirst; }
+
+    /// Places at most limit held-back entities (every one for a negative limit) in the order
+    /// they came, as inserts at once would have; answers whether any are left.
+    bool placeHeld(int limit = -1);
+    /// Empties the tree, held-back entities included.
+    void clear();
+
+    TavoSpace::RootSlot<T> root;
     KtDbObjectId ownerSpaceId;
     TavoSpace::Context<T> context;
+
+private:
+    /// Held-back entries live in blocks of this many, freed as they are placed.
+    static constexpr int kHeldBlock = 4096;
+
+    /// What insert does at once.
+    void place(KtDbObjectId id, const Extents &extents);
+    void hold(KtDbObjectId id, const Extents &extents);
+    /// Frees the held-back entries and the space links that still name the held node.
+    void dropHeld();
+
+    bool m_holding = false;
+    /// The held-back entries: m_heldFirst to m_heldCount across the blocks, in insertion order.
+    std::vector<Entry *> m_heldBlocks;
+    int m_heldFirst = 0;
+    int m_heldCount = 0;
+    /// The rules of placement in force when the first held-back entry came: a later change
+    /// places what is held under the old rules first.
+    int m_heldMaxStubs = 0;
+    int m_heldMaxDepth = 0;
+    double m_heldPointTol = 0;
 };
 
 extern template class TavoSpaceIndexTree<TavoSpace::SpaceStub2d>;
@@ -121,6 +204,15 @@ using TavoPaperSpaceIndexTree = TavoSpaceIndexTree<TavoSpace::SpaceStub2d>;
 /// Takes the entity out of whichever index tree holds it (the space link of its stub names the
 /// node); nothing for an entity that no tree holds.
 PVGRAPHICS_EXPORT void tavoRemoveIndexedEntity(KtDbObjectId id);
+
+/// Places every entity that an index tree holds back (at most one tree holds any at a time).
+/// Every use of a tree calls this first; it does nothing while entities are being placed.
+/// Answers whether it placed any.
+PVGRAPHICS_EXPORT bool tavoPlaceHeldIndexEntries();
+/// The idle step after a regeneration: places at most limit entities held back by a tree that
+/// no longer holds inserts back (none for limit 0); answers whether such a tree has entities
+/// left.
+PVGRAPHICS_EXPORT bool tavoPlaceHeldIndexEntriesAfterRegen(int limit);
 
 /// Makes and destroys the index trees of the process and counts them.
 class PVGRAPHICS_EXPORT TavoSpaceIndexManager

@@ -101,6 +101,20 @@ void tsnRemoveLinkedEntry(KtDbStub *stub)
         static_cast<IndexNode<SpaceStub2d> *>(link->m_pNode)->removeStub(stub);
 }
 
+// A removal comes after every insert made before it, held back or not. Placing the held-back
+// entries may partition the node and move the entity's entry below it: then the node that its
+// link names now takes it out, and the answer is true.
+bool tsnPlacedHeldAndMoved(KtDbObjectId id, const void *node)
+{
+    if (!tavoPlaceHeldIndexEntries())
+        return false;
+    KtDbSpaceStub *link = tsnLinkOf(id);
+    if (!link || !link->m_pNode || link->m_pNode == node)
+        return false;
+    tsnRemoveLinkedEntry(id);
+    return true;
+}
+
 void tsnDetachAndFree(KtDbObjectId id, const void *node)
 {
     KtDbSpaceStub *link = tsnLinkOf(id);
@@ -233,6 +247,8 @@ template <class T> void IndexNode<T>::removeStubAt(int index)
 
 template <class T> void IndexNode<T>::removeStub(KtDbObjectId id)
 {
+    if (tsnPlacedHeldAndMoved(id, this))
+        return;
     const int found = findStub(id);
     if (found >= 0)
         removeStubAt(found);
@@ -400,6 +416,8 @@ template <class T> int LimitedSpaceNode<T>::pick(KtArray<KtDbObjectId> &out, Con
 
 template <class T> void LimitedSpaceNode<T>::removeStub(KtDbObjectId id)
 {
+    if (tsnPlacedHeldAndMoved(id, this))
+        return;
     const int found = this->findStub(id);
     if (found < 0)
         return;

@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace TavoSpace;
@@ -158,7 +161,7 @@ TEST_F(TavoSpaceIndex, The301stEntryStartsTheFirstPartition)
     for (int i = 1; i < 300; ++i)
         tree.insert(newId(),
                     tsiBox(1 + (i % 20) * 2, 1 + (i / 20) * 2, 2 + (i % 20) * 2, 2 + (i / 20) * 2));
-    auto *sector = tsiLimited(tsiInfinite(tsiInfinite(tree.root)->right())->right());
+    auto *sector = tsiLimited(tsiInfinite(tsiInfinite(tree.root.get())->right())->right());
     ASSERT_NE(sector, nullptr);
     EXPECT_EQ(static_cast<Sector2dNode *>(sector)->sector, kSector0);
     EXPECT_FALSE(sector->hasPartitioned());
@@ -366,7 +369,7 @@ TEST_F(TavoSpaceIndex, StraddlingEntitiesStayInTheInfiniteLevels)
     tree.insert(acrossY, tsiBox(1, -2, 2, 2, 3, 3));
     tree.insert(acrossZ, tsiBox(-3, -3, -1, -2, -2, 1));
     tree.insert(onX, tsiBox(0, 2, 2, 1, 3, 3));
-    auto *root = tsiInfinite(tree.root);
+    auto *root = tsiInfinite(tree.root.get());
     EXPECT_EQ(tsiLink(acrossX)->m_pNode, root) << "crossing x = 0";
     EXPECT_EQ(tsiLink(acrossY)->m_pNode, root->right()) << "crossing y = 0 on the right";
     auto *zLevel = tsiInfinite(tsiInfinite(root->left())->left());
@@ -580,6 +583,275 @@ TEST_F(TavoSpaceIndex, UnbindingAStubRemovesItsEntry)
     EXPECT_EQ(node->findStub(unbound), -1);
     EXPECT_EQ(node->stubs.length(), 1);
     EXPECT_EQ(crossing(tree, tsiBox(0, 0, 0, 3, 3, 3)), std::set<KtDbStub *>{kept});
+}
+
+// ---- Inserts held back ------------------------------------------------------------------------
+
+// One step of a script run on a tree: 'i' inserts entities first..first+count-1 with boxes of
+// size up to size about (x, y), 'n' inserts entity first without extents, 'r' removes
+// first..first+count-1 through their links, 'u' unbinds their stubs, 'c' clears the tree, 'm'
+// sets the entries a node takes before it partitions to count, and 'q' searches and picks the
+// square of half-size size about (x, y).
+struct TsiStep
+{
+    char op;
+    int first = 0;
+    int count = 0;
+    double x = 0, y = 0, size = 0;
+};
+
+// What a tree answers through a script: every query's ids in their order, as entity numbers,
+// and at the end the whole tree (every node's box, its entries and their boxes, its children),
+// the coordinates written exactly.
+template <class T> struct TsiRun
+{
+    using Extents = typename SpaceTraits<T>::Extents;
+
+    static std::string exact(const Extents &e)
+    {
+        std::string out;
+        char text[40];
+        for (int a = 0; a < Extents::kAxes; ++a) {
+            std::snprintf(text, sizeof text, "%a %a ", e.minPoint[a], e.maxPoint[a]);
+            out += text;
+        }
+        return out;
+    }
+
+    Extents boxOf(int entity, const TsiStep &step) const
+    {
+        std::mt19937 random(unsigned(entity * 7919 + int(step.x) * 31 + int(step.y)));
+        std::uniform_real_distribution<double> unit(0, 1);
+        Extents e;
+        // Above z = 0, so that they fit below the infinite levels.
+        for (int a = 0; a < Extents::kAxes; ++a) {
+            const double centre = a == 0 ? step.x : a == 1 ? step.y : step.size;
+            e.minPoint[a] = centre + (unit(random) - 0.5) * step.size;
+            e.maxPoint[a] = e.minPoint[a] + unit(random) * step.size * 0.1;
+        }
+        return e;
+    }
+
+    void dump(const IndexNode<T> *node, std::string &out) const
+    {
+        if (!node) {
+            out += "-";
+            return;
+        }
+        out += "(" + exact(node->extents) + ":";
+        for (const SpaceStub<T> &entry : node->stubs)
+            out += std::to_string(number.at(entry.id)) + "@" + exact(entry.extents) + ",";
+        for (int s = 0; s < SpaceTraits<T>::kSectors; ++s)
+            dump(node->childAt(static_cast<eSector>(s)), out);
+        out += ")";
+    }
+
+    std::string numbers(const KtArray<KtDbObjectId> &ids) const
+    {
+        std::string out;
+        for (int i = 0; i < ids.length(); ++i)
+            out += std::to_string(number.at(ids[i])) + " ";
+        return out;
+    }
+
+    void run(const std::vector<TsiStep> &script)
+    {
+        tree.holdInserts(held);
+        for (const TsiStep &step : script) {
+            switch (step.op) {
+            case 'i':
+                for (int k = step.first; k < step.first + step.count; ++k)
+                    tree.insert(ids[k], boxOf(k, step));
+                mostHeld = std::max(mostHeld, tree.heldCount());
+                break;
+            case 'n':
+                tree.insert(ids[step.first], Extents());
+                break;
+            case 'r':
+                for (int k = step.first; k < step.first + step.count; ++k)
+                    tavoRemoveIndexedEntity(ids[k]);
+                break;
+            case 'u':
+                for (int k = step.first; k < step.first + step.count; ++k)
+                    static_cast<KtDbStub *>(ids[k])->unbindObject();
+                break;
+            case 'c':
+                tree.clear();
+                break;
+            case 'm':
+                tree.context.maxStubsPerNode = step.count;
+                break;
+            case 'q': {
+                Extents query;
+                for (int a = 0; a < Extents::kAxes; ++a) {
+                    const double centre = a == 0 ? step.x : a == 1 ? step.y : 0.0;
+                    const double size = a < 2 ? step.size : 1e6;
+                    query.minPoint[a] = centre - size;
+                    query.maxPoint[a] = centre + size;
+                }
+                for (bool inside : {false, true}) {
+                    tree.context.queryExtents = query;
+                    tree.context.insideOnly = inside;
+                    tree.context.testExtents = true;
+                    if (!tree.root)
+                        tree.root = tree.context.createXExtendNode();
+                    KtArray<KtDbObjectId> out;
+                    EXPECT_EQ(tree.root->search(out, &tree.context), 0);
+                    answers.push_back(numbers(out));
+                }
+                TsiSelector selector;
+                tree.context.selector = &selector;
+                tree.context.selectorData = &selector;
+                for (bool firstOnly : {true, false}) {
+                    tree.context.firstOnly = firstOnly;
+                    KtArray<KtDbObjectId> out;
+                    EXPECT_EQ(tree.root->pick(out, &tree.context), 0);
+                    answers.push_back(numbers(out));
+                }
+                tree.context.selector = nullptr;
+                tree.context.selectorData = nullptr;
+                break;
+            }
+            default:
+                ADD_FAILURE() << "no step " << step.op;
+            }
+        }
+        dump(tree.root, answers.emplace_back());
+        answers.push_back(std::to_string(tree.context.nodeCount));
+        int linked = 0;
+        for (KtDbObjectId id : ids)
+            linked += tsiLink(id) != nullptr;
+        answers.push_back(std::to_string(linked) + " linked");
+    }
+
+    TsiRun(bool heldBack, KtDbObjectId owner, const std::vector<KtDbObjectId> &entities)
+        : held(heldBack), ids(entities), tree(owner)
+    {
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            number[ids[k]] = int(k);
+    }
+
+    bool held;
+    std::vector<KtDbObjectId> ids;
+    std::map<KtDbStub *, int> number;
+    TavoSpaceIndexTree<T> tree;
+    std::vector<std::string> answers;
+    int mostHeld = 0;
+};
+
+// A tree that holds its inserts back answers every search and pick with the ids, in the order,
+// that a tree fed at once answers, through partitions, growth, entities inserted again,
+// removals, unbinding, a change of the partition rule and a clear; and ends as the same tree.
+template <class T> void tsiHeldAgreesWithDirect(KtDbHandleTable &table, KtDbObjectId owner)
+{
+    const std::vector<TsiStep> script = {
+            {'i', 1951, 300, -500, 500, 40}, // a node of its own at the partition limit
+            {'q', 0, 0, -500, 500, 30},      // placed
+            {'i', 2251, 1, -500, 500, 40},   // the 301st, held: it partitions the node
+            {'r', 1951, 1},                  // a placed one leaves after that, not before
+            {'q', 0, 0, -500, 500, 30},      //
+            {'i', 0, 700, 50, 50, 40},       // one quadrant (octant): partitions
+            {'q', 0, 0, 50, 50, 10},         // a query while the inserts are held back
+            {'i', 700, 200, -3, 40, 100},    // across the y axis and into other quadrants
+            {'n', 900, 1},                   // no extents: the root's list
+            {'i', 100, 50, 500, 500, 10},    // placed ones again, far out: the sector grows
+            {'i', 901, 300, 60, 40, 30},     //
+            {'i', 950, 100, -60, -40, 30},   // held ones again, before they are placed
+            {'r', 1100, 5},                  // removals of held ones through their links
+            {'r', 0, 30},                    // and of placed ones
+            {'q', 0, 0, 40, 40, 30},         //
+            {'m', 0, 50},                    // smaller nodes from here on
+            {'i', 1201, 400, -200, -200, 50},
+            {'u', 1210, 5},              // unbinding takes them out
+            {'q', 0, 0, -200, -200, 20}, //
+            {'i', 1601, 200, 10, -10, 400},
+            {'c'},                       // a clear with entries held back
+            {'i', 0, 350, 5, 5, 20},     // after the clear
+            {'m', 0, 300},               //
+            {'i', 350, 300, 5, 5, 20},   //
+            {'q', 0, 0, 5, 5, 8},        //
+            {'i', 1801, 150, 70, 70, 5}, // held back at the end
+    };
+    const int entities = 2252;
+    std::vector<KtDbObjectId> direct, held;
+    for (std::vector<KtDbObjectId> *ids : {&direct, &held})
+        for (int k = 0; k < entities; ++k) {
+            KtDbHandle h;
+            KtDbStub *stub = table.allocStub(h);
+            stub->setPointer(nullptr);
+            ids->push_back(stub);
+        }
+    TsiRun<T> atOnce(false, owner, direct);
+    atOnce.run(script);
+    TsiRun<T> heldBack(true, owner, held);
+    heldBack.run(script);
+    EXPECT_EQ(atOnce.mostHeld, 0);
+    EXPECT_GE(heldBack.mostHeld, 700) << "the inserts were held back";
+    ASSERT_EQ(heldBack.answers.size(), atOnce.answers.size());
+    for (std::size_t i = 0; i < atOnce.answers.size(); ++i)
+        EXPECT_EQ(heldBack.answers[i], atOnce.answers[i]) << "answer " << i;
+    EXPECT_GT(atOnce.answers[0].size(), 10u) << "the first query finds entities";
+}
+
+TEST_F(TavoSpaceIndex, HeldInsertsAnswerAsInsertsAtOnceDo)
+{
+    {
+        SCOPED_TRACE("model space");
+        tsiHeldAgreesWithDirect<SpaceStub3d>(table, space);
+    }
+    {
+        SCOPED_TRACE("paper space");
+        tsiHeldAgreesWithDirect<SpaceStub2d>(table, space);
+    }
+}
+
+// After a regeneration the idle step places what a tree held back, a slice at a time; never
+// while the tree still holds inserts back. Another tree's insert places them all first, and a
+// tree destroyed with entries held back frees their links.
+TEST_F(TavoSpaceIndex, HeldEntriesArePlacedInSlicesOnceTheTreeStopsHolding)
+{
+    TavoModelSpaceIndexTree tree(space);
+    tree.holdInserts(true);
+    std::vector<KtDbObjectId> ids;
+    for (int i = 0; i < 10; ++i) {
+        ids.push_back(newId(nullptr));
+        tree.insert(ids.back(), tsiBox(i, i, i, i + 1, i + 1, i + 1));
+        ASSERT_NE(tsiLink(ids.back()), nullptr) << "the link is made at once";
+    }
+    EXPECT_EQ(tree.heldCount(), 10);
+    EXPECT_EQ(tree.context.nodeCount, 0) << "nothing placed yet";
+    EXPECT_FALSE(tavoPlaceHeldIndexEntriesAfterRegen(4)) << "still holding";
+    EXPECT_EQ(tree.heldCount(), 10);
+    tree.holdInserts(false);
+    EXPECT_TRUE(tavoPlaceHeldIndexEntriesAfterRegen(0)) << "nothing placed, some left";
+    EXPECT_EQ(tree.heldCount(), 10);
+    EXPECT_TRUE(tavoPlaceHeldIndexEntriesAfterRegen(4));
+    EXPECT_EQ(tree.heldCount(), 6);
+    EXPECT_GT(tree.context.nodeCount, 0);
+    EXPECT_TRUE(tavoPlaceHeldIndexEntriesAfterRegen(4));
+    EXPECT_FALSE(tavoPlaceHeldIndexEntriesAfterRegen(4));
+    EXPECT_EQ(tree.heldCount(), 0);
+    EXPECT_FALSE(tavoPlaceHeldIndexEntriesAfterRegen(4));
+    EXPECT_EQ(tsiCheckLinks<SpaceStub3d>(tree.root, 8), 10);
+
+    tree.holdInserts(true);
+    const KtDbObjectId late = newId(nullptr);
+    tree.insert(late, tsiBox(20, 20, 20, 21, 21, 21));
+    EXPECT_EQ(tree.heldCount(), 1);
+    TavoPaperSpaceIndexTree paper(space);
+    paper.insert(newId(nullptr), tsiBox(1, 1, 2, 2));
+    EXPECT_EQ(tree.heldCount(), 0) << "placed before another tree's insert";
+    EXPECT_EQ(tsiCheckLinks<SpaceStub3d>(tree.root, 8), 11);
+
+    const KtDbObjectId dropped = newId(nullptr);
+    {
+        TavoModelSpaceIndexTree other(space);
+        other.holdInserts(true);
+        other.insert(dropped, tsiBox(1, 1, 1, 2, 2, 2));
+        EXPECT_EQ(other.heldCount(), 1);
+    }
+    EXPECT_EQ(tsiLink(dropped), nullptr) << "the destroyed tree freed the link";
+    EXPECT_FALSE(tavoPlaceHeldIndexEntriesAfterRegen(4)) << "no tree holds anything";
 }
 
 // The lines of a real drawing, each indexed with the box of its end points: a window over the
