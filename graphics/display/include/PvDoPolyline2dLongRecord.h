@@ -64,8 +64,24 @@ private:
 class PVGRAPHICS_EXPORT PvDoPolyline2dLongRecord : public PvDoPrimitiveRecord
 {
 public:
-    PvDoPolyline2dLongRecord() = default;
+    PvDoPolyline2dLongRecord() : m_count(0), m_pointsInPlace(0) {}
+
     ~PvDoPolyline2dLongRecord() override;
+
+    /// A record of count points (at least two) kept in the record's own allocation, right
+    /// after it: one block instead of a record and an array. store(out) writes the count
+    /// points, already in their stored form, and is called once before the record is handed
+    /// out. The record is the same as one given the points through setVertexList; it is
+    /// deleted as any other, and a later setVertexList moves its points to an array of their
+    /// own. Null for fewer than two points.
+    template <class Store>
+    static PvDoPolyline2dLongRecord *withPointsInPlace(unsigned int count, Store &&store)
+    {
+        PvDoPolyline2dLongRecord *record = allocateInPlace(count);
+        if (record)
+            store(record->m_points);
+        return record;
+    }
 
     bool draw(PvDoDrawInfo &drawInfo) override;
     PvDoDisplayRecord *copy() override;
@@ -86,8 +102,17 @@ protected:
     /// Gives other the flag word and a copy of the points.
     void copyContentsTo(PvDoPolyline2dLongRecord &other) const;
 
-    unsigned int m_count = 0;
+    unsigned int m_count : 31;
+    /// Whether m_points lies in the record's own allocation (withPointsInPlace) and is not
+    /// freed on its own.
+    unsigned int m_pointsInPlace : 1;
     PvGrPoint2d<int> *m_points = nullptr;
+
+private:
+    /// The record of withPointsInPlace with room for count points, which are left unwritten.
+    static PvDoPolyline2dLongRecord *allocateInPlace(unsigned int count);
+    /// Frees the points unless they lie in the record's own allocation.
+    void releaseOwnPoints();
 };
 
 /// A polyline carrying the id of the sub-polyline it draws.

@@ -102,7 +102,34 @@ void PvDoLine2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *
 
 PvDoPolyline2dLongRecord::~PvDoPolyline2dLongRecord()
 {
-    Ops::releasePoints(m_points);
+    releaseOwnPoints();
+}
+
+void PvDoPolyline2dLongRecord::releaseOwnPoints()
+{
+    if (!m_pointsInPlace)
+        Ops::releasePoints(m_points);
+    m_points = nullptr;
+    m_pointsInPlace = 0;
+}
+
+PvDoPolyline2dLongRecord *PvDoPolyline2dLongRecord::allocateInPlace(unsigned int count)
+{
+    using Point = PvGrPoint2d<int>;
+    static_assert(alignof(Point) <= alignof(PvDoPolyline2dLongRecord),
+                  "the points follow the record without padding");
+    if (count < 2 || count > (std::size_t(1) << 27))
+        return nullptr;
+    // The block is freed by the record's own operator delete, which takes any block of the
+    // heap whatever its size.
+    void *raw = allocRawMem(sizeof(PvDoPolyline2dLongRecord) + std::size_t(count) * sizeof(Point));
+    if (!raw)
+        throw std::bad_alloc();
+    auto *record = new (raw) PvDoPolyline2dLongRecord;
+    record->m_points = reinterpret_cast<Point *>(record + 1);
+    record->m_pointsInPlace = 1;
+    record->m_count = count;
+    return record;
 }
 
 bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
@@ -116,7 +143,7 @@ bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
 void PvDoPolyline2dLongRecord::copyContentsTo(PvDoPolyline2dLongRecord &other) const
 {
     other.m_flag = m_flag;
-    Ops::releasePoints(other.m_points);
+    other.releaseOwnPoints();
     other.m_points = Ops::duplicate<Form2dLong>(m_points, m_count);
     other.m_count = other.m_points ? m_count : 0;
 }
@@ -155,7 +182,7 @@ void PvDoPolyline2dLongRecord::assignPoints(unsigned int count, const KtGePoint3
 {
     if (!points || count < minimum)
         return;
-    Ops::releasePoints(m_points);
+    releaseOwnPoints();
     m_points = Ops::storeAll<Form2dLong>(points, count);
     m_count = count;
 }

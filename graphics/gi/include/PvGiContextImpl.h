@@ -997,6 +997,9 @@ private:
     /// The stroke of polyline under plainStrokes: the same world points and records as
     /// polylineDraw and polylineProc make when they have nothing to do.
     bool plainStrokeOut(std::uint32_t count, const KtGePoint3d *points, std::int64_t marker);
+    /// plainStrokeOut of more than two points into a 2D integer record: the same transforms
+    /// and the same record as polylineOut makes, its points kept in the record's own block.
+    void plainStrokeOut2dLong(int count, const KtGePoint3d *points);
     bool m_plainStrokes = false;
     std::uint64_t m_linetypeSteps = 0;
 

@@ -80,6 +80,11 @@ bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *p
     const int n = static_cast<int>(count);
     if (n < 2)
         return false;
+    if (n > 2 && (marker == 0 || marker == -1) && m_integerCoordinates && !m_forced3d && m_pView
+        && m_pView->mode() <= 1 && getCurrentDisplayObject()) {
+        plainStrokeOut2dLong(n, points);
+        return true;
+    }
     const KtGeVector3d *noNormal = nullptr;
     KtGeVector3d unused;
     const KtGePoint3d *world = toWorld(count, points, noNormal, unused);
@@ -88,6 +93,26 @@ bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *p
     else
         polylineOutWithSubId(n, world, marker);
     return true;
+}
+
+void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *points)
+{
+    const KtGeVector3d *noNormal = nullptr;
+    KtGeVector3d unused;
+    const KtGePoint3d *world = toWorld(static_cast<std::uint32_t>(count), points, noNormal, unused);
+    createTraitRecord();
+    const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
+    if (m_outBuffer.size() < static_cast<std::size_t>(count))
+        m_outBuffer.resize(count);
+    PvGrTransformPoints(m, world, static_cast<std::size_t>(count), m_outBuffer.data());
+    const KtGePoint3d *flat = m_outBuffer.data();
+    PvDoPolyline2dLongRecord *record = PvDoPolyline2dLongRecord::withPointsInPlace(
+            static_cast<unsigned int>(count), [&](PvGrPoint2d<int> *out) {
+                for (int i = 0; i < count; ++i)
+                    out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
+            });
+    addToExtents(count, world);
+    appendRecord(record);
 }
 
 bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const

@@ -220,6 +220,7 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
                  return d.add(reference);
              }},
     };
+    std::size_t longPolylines = 0;
     for (int mode : {0, 4}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (mode ? ", shaded" : ", wireframe"));
@@ -265,10 +266,14 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
             ASSERT_GT(strokes, 2u) << "the text drew strokes:\n" << all;
             EXPECT_EQ(all.find("not compared"), std::string::npos) << all;
             EXPECT_EQ(got, expected);
+            // Integer polylines, whose points the short path keeps in the record's own block.
+            for (const std::string &line : expected)
+                longPolylines += line.find("PvDoPolyline2dLongRecord") != std::string::npos;
             EXPECT_GT(staged.linetypeSteps(), 0u);
             // Where a text may skip them, its strokes never reach the linetype step.
             if (c.allShort)
                 EXPECT_EQ(shortPath.linetypeSteps(), 0u);
         }
     }
+    EXPECT_GT(longPolylines, 20u);
 }
