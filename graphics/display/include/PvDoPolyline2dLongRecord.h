@@ -140,3 +140,52 @@ public:
     /// Takes three or more points.
     void setVertexList(unsigned int count, const KtGePoint3d *points) override;
 };
+
+/// The strokes of one text as one record: two or more open chains of two or more points each,
+/// kept with their counts in the record's own block. Every reader answers as the run of records
+/// the chains stand for, one after another and all with this record's flag word: a chain of two
+/// points a PvDoLine2dLongRecord, a longer one a PvDoPolyline2dLongRecord. The replay hands the
+/// renderer the same chains in the same order, the extents grow by the same points, and a
+/// transform moves each point as those records would. A hit test asks the chains in turn as a
+/// display object asks a run of records: under a crossing selection it passes at the first
+/// chain hit, under any other it fails at the first chain missed.
+class PVGRAPHICS_EXPORT PvDoStrokeSet2dLongRecord final : public PvDoPrimitiveRecord
+{
+public:
+    /// A record of chains chains, counts[i] points each, the points of every chain in their
+    /// stored form one after another in points. Null for fewer than two chains, a chain of
+    /// fewer than two points or a set too large for one block.
+    static PvDoStrokeSet2dLongRecord *create(unsigned int chains, const unsigned int *counts,
+                                             const PvGrPoint2d<int> *points);
+
+    bool draw(PvDoDrawInfo &drawInfo) override;
+    PvDoDisplayRecord *copy() override;
+    void transform(const PvGrMatrix3d &matrix) override;
+    bool calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix) override;
+    bool isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                    long long &marker) override;
+    /// The points of all chains together.
+    int pointCount() const override;
+
+    unsigned int chainCount() const { return m_chains; }
+
+    /// The point count of each chain, chainCount() of them.
+    const unsigned int *counts() const
+    {
+        return reinterpret_cast<const unsigned int *>(points() + m_points);
+    }
+
+    /// The points of all chains, the first chain's first.
+    const PvGrPoint2d<int> *points() const
+    {
+        return reinterpret_cast<const PvGrPoint2d<int> *>(this + 1);
+    }
+
+private:
+    PvDoStrokeSet2dLongRecord() = default;
+
+    PvGrPoint2d<int> *writablePoints() { return reinterpret_cast<PvGrPoint2d<int> *>(this + 1); }
+
+    unsigned int m_chains = 0;
+    unsigned int m_points = 0;
+};

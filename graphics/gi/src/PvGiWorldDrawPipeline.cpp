@@ -20,10 +20,19 @@ namespace {
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr int kIsolineProperty = 1;
 constexpr int kColorIndexNone = 257;
+// The largest block of the heap's small-object pools.
+constexpr std::size_t kHeldStrokeBlock = 256;
 
 bool samePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 {
     return a.isEqualTo(b);
+}
+
+template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
+{
+    auto *record = new Record;
+    record->setVertexList(static_cast<unsigned int>(count), points);
+    return record;
 }
 
 } // namespace
@@ -67,6 +76,7 @@ bool PvGiWorldDrawImpl::polyline(std::uint32_t count, const KtGePoint3d *points,
 
 bool PvGiWorldDrawImpl::setPlainStrokes(bool on)
 {
+    flushStrokes();
     const bool was = m_plainStrokes;
     m_plainStrokes = on;
     return was;
@@ -80,7 +90,7 @@ bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *p
     const int n = static_cast<int>(count);
     if (n < 2)
         return false;
-    if (n > 2 && (marker == 0 || marker == -1) && m_integerCoordinates && !m_forced3d && m_pView
+    if ((marker == 0 || marker == -1) && m_integerCoordinates && !m_forced3d && m_pView
         && m_pView->mode() <= 1 && getCurrentDisplayObject()) {
         plainStrokeOut2dLong(n, points);
         return true;
@@ -100,19 +110,83 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
     const KtGeVector3d *noNormal = nullptr;
     KtGeVector3d unused;
     const KtGePoint3d *world = toWorld(static_cast<std::uint32_t>(count), points, noNormal, unused);
+    // A stroke that is a point gets its point record after the strokes held.
+    if (count == 2 && samePoint(world[0], world[1])) {
+        polylineOut(count, world);
+        return;
+    }
+    // A trait record it makes comes after the strokes held.
     createTraitRecord();
+    PvDoDisplayObject *object = getCurrentDisplayObject();
+    const bool selectionGeom = m_traits.selectionGeom();
+    // A record's block stays within the heap's small units; past them the C library would
+    // take each in pages of its own.
+    const std::size_t bytes =
+            sizeof(PvDoStrokeSet2dLongRecord)
+            + (m_heldStrokePoints.size() + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
+            + (m_heldStrokeCounts.size() + 1) * sizeof(unsigned int);
+    if (object != m_heldStrokeObject || selectionGeom != m_heldStrokeSelectionGeom
+        || bytes > kHeldStrokeBlock)
+        flushStrokes();
+    m_heldStrokeObject = object;
+    m_heldStrokeSelectionGeom = selectionGeom;
     const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
-    if (m_outBuffer.size() < static_cast<std::size_t>(count))
-        m_outBuffer.resize(count);
-    PvGrTransformPoints(m, world, static_cast<std::size_t>(count), m_outBuffer.data());
-    const KtGePoint3d *flat = m_outBuffer.data();
-    PvDoPolyline2dLongRecord *record = PvDoPolyline2dLongRecord::withPointsInPlace(
-            static_cast<unsigned int>(count), [&](PvGrPoint2d<int> *out) {
-                for (int i = 0; i < count; ++i)
-                    out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
-            });
+    const std::size_t first = m_heldStrokePoints.size();
+    m_heldStrokePoints.resize(first + static_cast<std::size_t>(count));
+    PvGrTransformPoints(m, world, static_cast<std::size_t>(count),
+                        m_heldStrokePoints.data() + first);
+    m_heldStrokeCounts.push_back(static_cast<unsigned int>(count));
     addToExtents(count, world);
-    appendRecord(record);
+}
+
+void PvGiWorldDrawImpl::flushStrokes()
+{
+    if (m_heldStrokeCounts.empty())
+        return;
+    PvDoDisplayObject *object = m_heldStrokeObject;
+    const std::size_t chains = m_heldStrokeCounts.size();
+    const KtGePoint3d *flat = m_heldStrokePoints.data();
+    const std::size_t total = m_heldStrokePoints.size();
+
+    // Nothing stays held, whatever happens below.
+    struct Release
+    {
+        PvGiWorldDrawImpl &self;
+
+        ~Release()
+        {
+            self.m_heldStrokePoints.clear();
+            self.m_heldStrokeCounts.clear();
+            self.m_heldStrokeObject = nullptr;
+        }
+    } release{*this};
+
+    PvDoDisplayRecord *record = nullptr;
+    if (chains == 1 && total == 2) {
+        record = makeRecord<PvDoLine2dLongRecord>(2, flat);
+    } else if (chains == 1
+               && sizeof(PvDoPolyline2dLongRecord) + total * sizeof(PvGrPoint2d<int>)
+                          > kHeldStrokeBlock) {
+        record = makeRecord<PvDoPolyline2dLongRecord>(static_cast<int>(total), flat);
+    } else if (chains == 1) {
+        record = PvDoPolyline2dLongRecord::withPointsInPlace(
+                static_cast<unsigned int>(total), [&](PvGrPoint2d<int> *out) {
+                    for (std::size_t i = 0; i < total; ++i)
+                        out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
+                });
+    } else {
+        m_heldStrokeStored.resize(total);
+        for (std::size_t i = 0; i < total; ++i)
+            m_heldStrokeStored[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
+        record = PvDoStrokeSet2dLongRecord::create(static_cast<unsigned int>(chains),
+                                                   m_heldStrokeCounts.data(),
+                                                   m_heldStrokeStored.data());
+    }
+    if (!record)
+        return;
+    if (m_heldStrokeSelectionGeom)
+        record->addFlag(1);
+    object->addWorldDrawRecord(record);
 }
 
 bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const
@@ -381,21 +455,11 @@ void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
 
 void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
 {
+    flushStrokes();
     if (m_traits.selectionGeom())
         record->addFlag(1);
     getCurrentDisplayObject()->addWorldDrawRecord(record);
 }
-
-namespace {
-
-template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
-{
-    auto *record = new Record;
-    record->setVertexList(static_cast<unsigned int>(count), points);
-    return record;
-}
-
-} // namespace
 
 void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 {
