@@ -54,6 +54,13 @@ public:
     /// Takes exactly two points; anything else leaves the record unchanged.
     virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
 
+    /// Takes the two points already in their stored form.
+    void setStoredPoints(const PvGrPoint2d<int> &start, const PvGrPoint2d<int> &end)
+    {
+        m_points[0] = start;
+        m_points[1] = end;
+    }
+
     const PvGrPoint2d<int> *points() const { return m_points; }
 
 private:

@@ -1010,11 +1010,11 @@ private:
     /// held until flushStrokes.
     void plainStrokeOut2dLong(int count, const KtGePoint3d *points);
     bool m_plainStrokes = false;
-    // The strokes held: their points in limit units, one after another, and their counts, for
-    // the display object and selection-geometry flag they were drawn with.
-    std::vector<KtGePoint3d> m_heldStrokePoints;
-    std::vector<unsigned int> m_heldStrokeCounts;
+    // The strokes held: their points stored as integer records store them, one after
+    // another, and their counts, for the display object and selection-geometry flag they were
+    // drawn with.
     std::vector<PvGrPoint2d<int>> m_heldStrokeStored;
+    std::vector<unsigned int> m_heldStrokeCounts;
     PvDoDisplayObject *m_heldStrokeObject = nullptr;
     bool m_heldStrokeSelectionGeom = false;
     std::uint64_t m_linetypeSteps = 0;

@@ -12,6 +12,7 @@
 #include "PvGiPlineHelper.h"
 #include "PvGsViewImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -123,18 +124,26 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
     // take each in pages of its own.
     const std::size_t bytes =
             sizeof(PvDoStrokeSet2dLongRecord)
-            + (m_heldStrokePoints.size() + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
+            + (m_heldStrokeStored.size() + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
             + (m_heldStrokeCounts.size() + 1) * sizeof(unsigned int);
     if (object != m_heldStrokeObject || selectionGeom != m_heldStrokeSelectionGeom
         || bytes > kHeldStrokeBlock)
         flushStrokes();
     m_heldStrokeObject = object;
     m_heldStrokeSelectionGeom = selectionGeom;
+    // The limit units and their rounding are those of polylineOut and the records it makes.
     const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
-    const std::size_t first = m_heldStrokePoints.size();
-    m_heldStrokePoints.resize(first + static_cast<std::size_t>(count));
-    PvGrTransformPoints(m, world, static_cast<std::size_t>(count),
-                        m_heldStrokePoints.data() + first);
+    if (m_outBuffer.size() < static_cast<std::size_t>(count))
+        m_outBuffer.resize(count);
+    PvGrTransformPoints(m, world, static_cast<std::size_t>(count), m_outBuffer.data());
+    const std::size_t first = m_heldStrokeStored.size();
+    m_heldStrokeStored.resize(first + static_cast<std::size_t>(count));
+    PvGrPoint2d<int> *out = m_heldStrokeStored.data() + first;
+    const KtGePoint3d *flat = m_outBuffer.data();
+    for (int i = 0; i < count; ++i) {
+        out[i].x = pvDoRoundToLong(flat[i].x);
+        out[i].y = pvDoRoundToLong(flat[i].y);
+    }
     m_heldStrokeCounts.push_back(static_cast<unsigned int>(count));
     addToExtents(count, world);
 }
@@ -145,8 +154,8 @@ void PvGiWorldDrawImpl::flushStrokes()
         return;
     PvDoDisplayObject *object = m_heldStrokeObject;
     const std::size_t chains = m_heldStrokeCounts.size();
-    const KtGePoint3d *flat = m_heldStrokePoints.data();
-    const std::size_t total = m_heldStrokePoints.size();
+    const PvGrPoint2d<int> *stored = m_heldStrokeStored.data();
+    const std::size_t total = m_heldStrokeStored.size();
 
     // Nothing stays held, whatever happens below.
     struct Release
@@ -155,7 +164,7 @@ void PvGiWorldDrawImpl::flushStrokes()
 
         ~Release()
         {
-            self.m_heldStrokePoints.clear();
+            self.m_heldStrokeStored.clear();
             self.m_heldStrokeCounts.clear();
             self.m_heldStrokeObject = nullptr;
         }
@@ -163,24 +172,16 @@ void PvGiWorldDrawImpl::flushStrokes()
 
     PvDoDisplayRecord *record = nullptr;
     if (chains == 1 && total == 2) {
-        record = makeRecord<PvDoLine2dLongRecord>(2, flat);
-    } else if (chains == 1
-               && sizeof(PvDoPolyline2dLongRecord) + total * sizeof(PvGrPoint2d<int>)
-                          > kHeldStrokeBlock) {
-        record = makeRecord<PvDoPolyline2dLongRecord>(static_cast<int>(total), flat);
+        auto *line = new PvDoLine2dLongRecord;
+        line->setStoredPoints(stored[0], stored[1]);
+        record = line;
     } else if (chains == 1) {
         record = PvDoPolyline2dLongRecord::withPointsInPlace(
-                static_cast<unsigned int>(total), [&](PvGrPoint2d<int> *out) {
-                    for (std::size_t i = 0; i < total; ++i)
-                        out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
-                });
+                static_cast<unsigned int>(total),
+                [&](PvGrPoint2d<int> *out) { std::copy(stored, stored + total, out); });
     } else {
-        m_heldStrokeStored.resize(total);
-        for (std::size_t i = 0; i < total; ++i)
-            m_heldStrokeStored[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
         record = PvDoStrokeSet2dLongRecord::create(static_cast<unsigned int>(chains),
-                                                   m_heldStrokeCounts.data(),
-                                                   m_heldStrokeStored.data());
+                                                   m_heldStrokeCounts.data(), stored);
     }
     if (!record)
         return;
