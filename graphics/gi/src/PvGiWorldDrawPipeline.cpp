@@ -148,14 +148,31 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
     addToExtents(count, world);
 }
 
+namespace {
+
+/// The record of one held stroke: a line record for two points, else a polyline record with its
+/// points in its own block.
+PvDoDisplayRecord *heldStrokeRecord(const PvGrPoint2d<int> *stored, unsigned int count)
+{
+    if (count == 2) {
+        auto *line = new PvDoLine2dLongRecord;
+        line->setStoredPoints(stored[0], stored[1]);
+        return line;
+    }
+    return PvDoPolyline2dLongRecord::withPointsInPlace(
+            count, [&](PvGrPoint2d<int> *out) { std::copy(stored, stored + count, out); });
+}
+
+} // namespace
+
 void PvGiWorldDrawImpl::flushStrokes()
 {
     if (m_heldStrokeCounts.empty())
         return;
     PvDoDisplayObject *object = m_heldStrokeObject;
-    const std::size_t chains = m_heldStrokeCounts.size();
+    const unsigned int *counts = m_heldStrokeCounts.data();
+    std::size_t chains = m_heldStrokeCounts.size();
     const PvGrPoint2d<int> *stored = m_heldStrokeStored.data();
-    const std::size_t total = m_heldStrokeStored.size();
 
     // Nothing stays held, whatever happens below.
     struct Release
@@ -170,24 +187,25 @@ void PvGiWorldDrawImpl::flushStrokes()
         }
     } release{*this};
 
-    PvDoDisplayRecord *record = nullptr;
-    if (chains == 1 && total == 2) {
-        auto *line = new PvDoLine2dLongRecord;
-        line->setStoredPoints(stored[0], stored[1]);
-        record = line;
-    } else if (chains == 1) {
-        record = PvDoPolyline2dLongRecord::withPointsInPlace(
-                static_cast<unsigned int>(total),
-                [&](PvGrPoint2d<int> *out) { std::copy(stored, stored + total, out); });
-    } else {
-        record = PvDoStrokeSet2dLongRecord::create(static_cast<unsigned int>(chains),
-                                                   m_heldStrokeCounts.data(), stored);
+    const auto add = [&](PvDoDisplayRecord *record) {
+        if (!record)
+            return;
+        if (m_heldStrokeSelectionGeom)
+            record->addFlag(1);
+        object->addWorldDrawRecord(record);
+    };
+    // A simple display object tells a lone point or line after its first record by the record
+    // that follows the first: strokes that would open the list keep the first its own record.
+    if (chains > 1 && !object->getDisplyRecordHead()) {
+        add(heldStrokeRecord(stored, counts[0]));
+        stored += counts[0];
+        ++counts;
+        --chains;
     }
-    if (!record)
-        return;
-    if (m_heldStrokeSelectionGeom)
-        record->addFlag(1);
-    object->addWorldDrawRecord(record);
+    if (chains == 1)
+        add(heldStrokeRecord(stored, counts[0]));
+    else
+        add(PvDoStrokeSet2dLongRecord::create(static_cast<unsigned int>(chains), counts, stored));
 }
 
 bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const
