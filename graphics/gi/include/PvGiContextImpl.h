@@ -1014,6 +1014,7 @@ private:
     // another, and their counts, for the display object and selection-geometry flag they were
     // drawn with.
     std::vector<PvGrPoint2d<int>> m_heldStrokeStored;
+    std::size_t m_heldStrokePointCount = 0;
     std::vector<unsigned int> m_heldStrokeCounts;
     PvDoDisplayObject *m_heldStrokeObject = nullptr;
     bool m_heldStrokeSelectionGeom = false;

@@ -124,7 +124,7 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
     // take each in pages of its own.
     const std::size_t bytes =
             sizeof(PvDoStrokeSet2dLongRecord)
-            + (m_heldStrokeStored.size() + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
+            + (m_heldStrokePointCount + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
             + (m_heldStrokeCounts.size() + 1) * sizeof(unsigned int);
     if (object != m_heldStrokeObject || selectionGeom != m_heldStrokeSelectionGeom
         || bytes > kHeldStrokeBlock)
@@ -136,8 +136,11 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
     if (m_outBuffer.size() < static_cast<std::size_t>(count))
         m_outBuffer.resize(count);
     PvGrTransformPoints(m, world, static_cast<std::size_t>(count), m_outBuffer.data());
-    const std::size_t first = m_heldStrokeStored.size();
-    m_heldStrokeStored.resize(first + static_cast<std::size_t>(count));
+    // The storage only grows; the points held are the first m_heldStrokePointCount of it.
+    const std::size_t first = m_heldStrokePointCount;
+    if (m_heldStrokeStored.size() < first + static_cast<std::size_t>(count))
+        m_heldStrokeStored.resize(2 * (first + static_cast<std::size_t>(count)));
+    m_heldStrokePointCount = first + static_cast<std::size_t>(count);
     PvGrPoint2d<int> *out = m_heldStrokeStored.data() + first;
     const KtGePoint3d *flat = m_outBuffer.data();
     for (int i = 0; i < count; ++i) {
@@ -181,7 +184,7 @@ void PvGiWorldDrawImpl::flushStrokes()
 
         ~Release()
         {
-            self.m_heldStrokeStored.clear();
+            self.m_heldStrokePointCount = 0;
             self.m_heldStrokeCounts.clear();
             self.m_heldStrokeObject = nullptr;
         }
