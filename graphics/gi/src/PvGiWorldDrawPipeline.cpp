@@ -509,10 +509,15 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
             record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
                              makeRecord<PvDoLine2dLongRecord>(2, flat))
                                           : makeRecord<PvDoLine2dDoubleRecord>(2, flat);
+        else if (m_integerCoordinates)
+            // The same record as setVertexList makes, its points in the record's own block.
+            record = PvDoPolyline2dLongRecord::withPointsInPlace(
+                    static_cast<unsigned int>(count), [&](PvGrPoint2d<int> *out) {
+                        for (int i = 0; i < count; ++i)
+                            out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
+                    });
         else
-            record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
-                             makeRecord<PvDoPolyline2dLongRecord>(count, flat))
-                                          : makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
+            record = makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
     }
     addToExtents(count, points);
     appendRecord(record);
