@@ -100,6 +100,8 @@ public:
     /// Replaces the points by count points (at least two); null points or a smaller count
     /// leave the record unchanged. z is dropped.
     virtual void setVertexList(unsigned int count, const KtGePoint3d *points);
+    /// As setVertexList with the points already in their stored form.
+    void setStoredVertexList(unsigned int count, const PvGrPoint2d<int> *points);
 
     const PvGrPoint2d<int> *points() const { return m_points; }
 

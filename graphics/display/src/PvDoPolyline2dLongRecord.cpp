@@ -194,6 +194,16 @@ void PvDoPolyline2dLongRecord::setVertexList(unsigned int count, const KtGePoint
     assignPoints(count, points, 2);
 }
 
+void PvDoPolyline2dLongRecord::setStoredVertexList(unsigned int count,
+                                                   const PvGrPoint2d<int> *points)
+{
+    if (!points || count < 2)
+        return;
+    releaseOwnPoints();
+    m_points = Ops::duplicate<Form2dLong>(points, count);
+    m_count = count;
+}
+
 PvDoDisplayRecord *PvDoPolyline2dLongSubRecord::copy()
 {
     auto *other = new PvDoPolyline2dLongSubRecord;

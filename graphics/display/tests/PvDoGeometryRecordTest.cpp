@@ -452,6 +452,11 @@ TEST(PvDoPolyline2dLongRecord, PointsKeptInTheRecordsBlockAnswerAsAnArrayOfTheir
         EXPECT_EQ(inPlace->getFlag(), own.getFlag());
         EXPECT_EQ(inPlace->getNext(), nullptr);
         same(*inPlace, own);
+        // Points handed over in their stored form make the same record too.
+        PvDoPolyline2dLongRecord stored;
+        stored.setStoredVertexList(count, inPlace->points());
+        EXPECT_NE(stored.points(), inPlace->points());
+        same(stored, own);
 
         // Every reader: the replay in each render mode, extents and hit tests through each
         // matrix, copies and transforms.

@@ -22,11 +22,21 @@ constexpr double kSqrt2 = 1.4142135623730951;
 constexpr int kIsolineProperty = 1;
 constexpr int kColorIndexNone = 257;
 // The largest block of the heap's small-object pools.
-constexpr std::size_t kHeldStrokeBlock = 256;
+constexpr std::size_t kSmallHeapUnit = 256;
 
 bool samePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 {
     return a.isEqualTo(b);
+}
+
+/// Whether an integer polyline record of count points is better made with its points in its
+/// own block: when the two fit one of the heap's small units together, or when the points alone
+/// are too many for one already and the C library takes them anyway. In between the points keep
+/// an array of their own, which a small unit still holds.
+bool pointsInPlacePay(std::size_t count)
+{
+    return sizeof(PvDoPolyline2dLongRecord) + count * sizeof(PvGrPoint2d<int>) <= kSmallHeapUnit
+           || count * sizeof(PvGrPoint2d<int>) > kSmallHeapUnit;
 }
 
 template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
@@ -127,7 +137,7 @@ void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *point
             + (m_heldStrokePointCount + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
             + (m_heldStrokeCounts.size() + 1) * sizeof(unsigned int);
     if (object != m_heldStrokeObject || selectionGeom != m_heldStrokeSelectionGeom
-        || bytes > kHeldStrokeBlock)
+        || bytes > kSmallHeapUnit)
         flushStrokes();
     m_heldStrokeObject = object;
     m_heldStrokeSelectionGeom = selectionGeom;
@@ -161,6 +171,11 @@ PvDoDisplayRecord *heldStrokeRecord(const PvGrPoint2d<int> *stored, unsigned int
         auto *line = new PvDoLine2dLongRecord;
         line->setStoredPoints(stored[0], stored[1]);
         return line;
+    }
+    if (!pointsInPlacePay(count)) {
+        auto *polyline = new PvDoPolyline2dLongRecord;
+        polyline->setStoredVertexList(count, stored);
+        return polyline;
     }
     return PvDoPolyline2dLongRecord::withPointsInPlace(
             count, [&](PvGrPoint2d<int> *out) { std::copy(stored, stored + count, out); });
@@ -509,13 +524,15 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
             record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
                              makeRecord<PvDoLine2dLongRecord>(2, flat))
                                           : makeRecord<PvDoLine2dDoubleRecord>(2, flat);
-        else if (m_integerCoordinates)
+        else if (m_integerCoordinates && pointsInPlacePay(count))
             // The same record as setVertexList makes, its points in the record's own block.
             record = PvDoPolyline2dLongRecord::withPointsInPlace(
                     static_cast<unsigned int>(count), [&](PvGrPoint2d<int> *out) {
                         for (int i = 0; i < count; ++i)
                             out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
                     });
+        else if (m_integerCoordinates)
+            record = makeRecord<PvDoPolyline2dLongRecord>(count, flat);
         else
             record = makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
     }
