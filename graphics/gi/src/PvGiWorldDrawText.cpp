@@ -665,7 +665,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 (void)bigFont->drawCharacter(0, advance, geometry, &zAxis, finish, mode);
         }
     }
-    // The strokes are all drawn: the degraded text's skip must count their records.
+    // The strokes are all drawn: their records come before anything the text adds after them.
     self->flushStrokes();
     self->setCurrentTextRecord(nullptr);
 
