@@ -4,6 +4,8 @@
 
 #include "PvDoPointRecordOps.h"
 
+#include <cstring>
+
 namespace {
 using Form2dLong = PvDoLongForm;
 namespace Ops = PvDoPointRecordOps;
@@ -102,7 +104,34 @@ void PvDoLine2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *
 
 PvDoPolyline2dLongRecord::~PvDoPolyline2dLongRecord()
 {
-    Ops::releasePoints(m_points);
+    releaseOwnPoints();
+}
+
+void PvDoPolyline2dLongRecord::releaseOwnPoints()
+{
+    if (!m_pointsInPlace)
+        Ops::releasePoints(m_points);
+    m_points = nullptr;
+    m_pointsInPlace = 0;
+}
+
+PvDoPolyline2dLongRecord *PvDoPolyline2dLongRecord::allocateInPlace(unsigned int count)
+{
+    using Point = PvGrPoint2d<int>;
+    static_assert(alignof(Point) <= alignof(PvDoPolyline2dLongRecord),
+                  "the points follow the record without padding");
+    if (count < 2 || count > (std::size_t(1) << 27))
+        return nullptr;
+    // The block is freed by the record's own operator delete, which takes any block of the
+    // heap whatever its size.
+    void *raw = allocRawMem(sizeof(PvDoPolyline2dLongRecord) + std::size_t(count) * sizeof(Point));
+    if (!raw)
+        throw std::bad_alloc();
+    auto *record = new (raw) PvDoPolyline2dLongRecord;
+    record->m_points = reinterpret_cast<Point *>(record + 1);
+    record->m_pointsInPlace = 1;
+    record->m_count = count;
+    return record;
 }
 
 bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
@@ -116,7 +145,7 @@ bool PvDoPolyline2dLongRecord::draw(PvDoDrawInfo &drawInfo)
 void PvDoPolyline2dLongRecord::copyContentsTo(PvDoPolyline2dLongRecord &other) const
 {
     other.m_flag = m_flag;
-    Ops::releasePoints(other.m_points);
+    other.releaseOwnPoints();
     other.m_points = Ops::duplicate<Form2dLong>(m_points, m_count);
     other.m_count = other.m_points ? m_count : 0;
 }
@@ -155,7 +184,7 @@ void PvDoPolyline2dLongRecord::assignPoints(unsigned int count, const KtGePoint3
 {
     if (!points || count < minimum)
         return;
-    Ops::releasePoints(m_points);
+    releaseOwnPoints();
     m_points = Ops::storeAll<Form2dLong>(points, count);
     m_count = count;
 }
@@ -163,6 +192,16 @@ void PvDoPolyline2dLongRecord::assignPoints(unsigned int count, const KtGePoint3
 void PvDoPolyline2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
 {
     assignPoints(count, points, 2);
+}
+
+void PvDoPolyline2dLongRecord::setStoredVertexList(unsigned int count,
+                                                   const PvGrPoint2d<int> *points)
+{
+    if (!points || count < 2)
+        return;
+    releaseOwnPoints();
+    m_points = Ops::duplicate<Form2dLong>(points, count);
+    m_count = count;
 }
 
 PvDoDisplayRecord *PvDoPolyline2dLongSubRecord::copy()
@@ -211,4 +250,91 @@ bool PvDoPolygon2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvG
 void PvDoPolygon2dLongRecord::setVertexList(unsigned int count, const KtGePoint3d *points)
 {
     assignPoints(count, points, 3);
+}
+
+PvDoStrokeSet2dLongRecord *PvDoStrokeSet2dLongRecord::create(unsigned int chains,
+                                                             const unsigned int *counts,
+                                                             const PvGrPoint2d<int> *points)
+{
+    using Point = PvGrPoint2d<int>;
+    static_assert(sizeof(PvDoStrokeSet2dLongRecord) % alignof(Point) == 0
+                          && alignof(Point) >= alignof(unsigned int),
+                  "the points and then the counts follow the record without padding");
+    if (chains < 2 || !counts || !points)
+        return nullptr;
+    std::size_t total = 0;
+    for (unsigned int i = 0; i < chains; ++i) {
+        if (counts[i] < 2)
+            return nullptr;
+        total += counts[i];
+    }
+    if (total > (std::size_t(1) << 27) || chains > (1u << 27))
+        return nullptr;
+    void *raw = allocRawMem(sizeof(PvDoStrokeSet2dLongRecord) + total * sizeof(Point)
+                            + std::size_t(chains) * sizeof(unsigned int));
+    if (!raw)
+        throw std::bad_alloc();
+    auto *record = new (raw) PvDoStrokeSet2dLongRecord;
+    record->m_chains = chains;
+    record->m_points = static_cast<unsigned int>(total);
+    std::memcpy(record->writablePoints(), points, total * sizeof(Point));
+    std::memcpy(record->writablePoints() + total, counts,
+                std::size_t(chains) * sizeof(unsigned int));
+    return record;
+}
+
+bool PvDoStrokeSet2dLongRecord::draw(PvDoDrawInfo &drawInfo)
+{
+    if (gatedOut(drawInfo))
+        return true;
+    ITavoGrRenderer *renderer = drawInfo.renderer;
+    if (!renderer)
+        return false;
+    const PvGrPoint2d<int> *chain = points();
+    const unsigned int *count = counts();
+    bool result = true;
+    for (unsigned int i = 0; i < m_chains; chain += count[i], ++i)
+        result = renderer->polylineOut(chain, int(count[i]), false);
+    return result;
+}
+
+PvDoDisplayRecord *PvDoStrokeSet2dLongRecord::copy()
+{
+    PvDoStrokeSet2dLongRecord *other = create(m_chains, counts(), points());
+    if (other)
+        other->m_flag = m_flag;
+    return other;
+}
+
+void PvDoStrokeSet2dLongRecord::transform(const PvGrMatrix3d &matrix)
+{
+    Ops::transform<Form2dLong>(writablePoints(), m_points, matrix);
+}
+
+bool PvDoStrokeSet2dLongRecord::calExtents(KtGeExtents3d &ext, const PvGrMatrix3d &matrix)
+{
+    // The box of all the points is the box the chains' records would grow one by one.
+    Ops::grow<Form2dLong>(ext, points(), m_points, matrix);
+    return true;
+}
+
+bool PvDoStrokeSet2dLongRecord::isSelected(const PvDoSelectorLink &link, const PvGrMatrix3d &matrix,
+                                           long long &marker)
+{
+    marker = 0;
+    const bool crossing = link.getSelectionMode() == PvDoSelectionMethod::kCrossing;
+    const PvGrPoint2d<int> *chain = points();
+    const unsigned int *count = counts();
+    for (unsigned int i = 0; i < m_chains; chain += count[i], ++i) {
+        long long ignored = 0;
+        const bool hit = Ops::select<Form2dLong>(link, matrix, chain, count[i], ignored);
+        if (hit == crossing)
+            return hit;
+    }
+    return !crossing;
+}
+
+int PvDoStrokeSet2dLongRecord::pointCount() const
+{
+    return int(m_points);
 }

@@ -3,6 +3,7 @@
 
 #include "PvDoDisplayObject.h"
 
+#include "KtGeMatrix3d.h"
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
 #include "PvDoRecordTestSupport.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -509,4 +512,157 @@ TEST(PvDoDisplayObject, SegmentSelectFollowsTheFirstTraitRecord)
 
     EXPECT_NE(ktgsGetMarkerContext(), nullptr);
     EXPECT_EQ(ktgsGetMarkerContext(), ktgsGetMarkerContext());
+}
+
+TEST(PvDoStrokeSet2dLongRecord, EveryReaderAnswersAsTheRunOfRecordsItStandsFor)
+{
+    using Chain = std::vector<KtGePoint3d>;
+
+    struct Case
+    {
+        const char *name;
+        std::vector<Chain> chains;
+    };
+
+    const Case cases[] = {
+            {"mixed",
+             {{{1, 1, 0}, {4, 4, 0}},
+              {{2, 8, 0}, {5, 9.6, 0}, {8, 2, 0}},
+              {{-3.4, -2, 0}, {12, 4, 0}, {6, 6, 0}, {7, 7, 0}}}},
+            {"inside a window", {{{1, 1, 0}, {2, 2, 0}}, {{3, 3, 0}, {4, 5, 0}, {6, 6, 0}}}},
+            {"only the last crosses",
+             {{{30, 30, 0}, {31, 32, 0}, {33, 30, 0}},
+              {{40, 40, 0}, {41, 41, 0}},
+              {{5, 5, 0}, {25, 5, 0}}}},
+    };
+    KtGeMatrix3d turn = KtGeMatrix3d::rotation(0.7, KtGeVector3d::kZAxis);
+    turn(0, 3) = -1.5;
+    turn(1, 3) = 0.25;
+    const PvGrMatrix3d matrices[] = {PvGrMatrix3d(), PvGrMatrix3d(turn),
+                                     PvGrMatrix3d(KtGeMatrix3d::scaling(0.3))};
+    std::vector<PvDoSelectorLink> links;
+    for (const Sel::SelectionMode mode : {Sel::kInside, Sel::kCrossing, Sel::kOutside}) {
+        links.push_back(pvDoTestWindow(mode));
+        links.push_back(pvDoTestLink(Sel::kWindow, mode, {{-10, -10, 0}, {50, 50, 0}}));
+        links.push_back(pvDoTestLink(Sel::kWindow, mode, {{2, 2, 0}, {5, 7, 0}}));
+        links.push_back(pvDoTestLink(Sel::kPolygon, mode, {{0, 0, 0}, {30, 0, 0}, {0, 30, 0}}));
+    }
+    links.push_back(pvDoTestLink(Sel::kFence, Sel::kCrossing, {{0, 5, 0}, {45, 5, 0}}));
+    links.push_back(pvDoTestLink(Sel::kPoint, Sel::kCrossing, {{7, 7, 0}}));
+    links.push_back(pvDoTestLink(Sel::kCircle, Sel::kCrossing, {{40, 40, 0}, {3, 0, 0}}));
+
+    // What the replay of an object hands the renderer.
+    const auto replay = [](PvDoDisplayObject &object, int mode) {
+        PvDoRecordScene scene(mode);
+        EXPECT_TRUE(object.draw(scene.info, nullptr));
+        std::vector<std::string> out;
+        for (const auto &call : scene.renderer.outputs()) {
+            std::string line = call.op;
+            for (const tagPOINT &p : call.points)
+                line += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+            out.push_back(line);
+        }
+        return out;
+    };
+    for (const Case &c : cases) {
+        for (const bool atTail : {true, false}) {
+            for (const bool selectionGeom : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (atTail ? ", at the tail" : ", followed")
+                             + (selectionGeom ? ", selection geometry" : ""));
+                // The run of records the strokes used to be, and the same as one set.
+                DoExtentsObject run;
+                DoExtentsObject set;
+                auto *trait = new PvDoTraitRecord;
+                trait->setSelectionMarker(3);
+                run.addWorldDrawRecord(trait);
+                set.addWorldDrawRecord(trait->copy());
+                std::vector<unsigned int> counts;
+                std::vector<PvGrPoint2d<int>> stored;
+                for (const Chain &chain : c.chains) {
+                    const auto n = static_cast<unsigned int>(chain.size());
+                    PvDoPrimitiveRecord *record = nullptr;
+                    if (n == 2) {
+                        auto *line = new PvDoLine2dLongRecord;
+                        line->setVertexList(n, chain.data());
+                        record = line;
+                    } else {
+                        auto *polyline = new PvDoPolyline2dLongRecord;
+                        polyline->setVertexList(n, chain.data());
+                        record = polyline;
+                    }
+                    if (selectionGeom)
+                        record->addFlag(kPvDoSelectionGeom);
+                    run.addWorldDrawRecord(record);
+                    counts.push_back(n);
+                    for (const KtGePoint3d &p : chain)
+                        stored.push_back({pvDoRoundToLong(p.x), pvDoRoundToLong(p.y)});
+                }
+                PvDoStrokeSet2dLongRecord *strokes = PvDoStrokeSet2dLongRecord::create(
+                        static_cast<unsigned int>(counts.size()), counts.data(), stored.data());
+                ASSERT_NE(strokes, nullptr);
+                if (selectionGeom)
+                    strokes->addFlag(kPvDoSelectionGeom);
+                set.addWorldDrawRecord(strokes);
+                EXPECT_EQ(strokes->pointCount(), static_cast<int>(stored.size()));
+                if (!atTail) {
+                    run.addWorldDrawRecord(doLine(8, 8, 9, 9));
+                    set.addWorldDrawRecord(doLine(8, 8, 9, 9));
+                }
+
+                PvDoRecordScene view;
+                int hits = 0;
+                int misses = 0;
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (int mode : {0, 3})
+                        EXPECT_EQ(replay(set, mode), replay(run, mode)) << pass;
+                    for (const PvGrMatrix3d &m : matrices) {
+                        KtGeExtents3d a;
+                        KtGeExtents3d b;
+                        EXPECT_EQ(set.calExtents(a, m), run.calExtents(b, m));
+                        EXPECT_EQ(a.minPoint(), b.minPoint());
+                        EXPECT_EQ(a.maxPoint(), b.maxPoint());
+                        for (std::size_t i = 0; i < links.size(); ++i) {
+                            // Depth 2 skips the test by extents and asks the records.
+                            for (int depth : {0, -1, 2}) {
+                                // With a view the trait record opens the segment.
+                                PvDoSelectContext context;
+                                context.view = &view.view;
+                                PvVector<PvDoFullSubentPathGsMarker> setPaths;
+                                PvVector<PvDoFullSubentPathGsMarker> runPaths;
+                                const bool hit =
+                                        run.isSelected(links[i], m, context, runPaths, depth);
+                                EXPECT_EQ(set.isSelected(links[i], m, context, setPaths, depth),
+                                          hit)
+                                        << "link " << i << " depth " << depth << " pass " << pass;
+                                ++(hit ? hits : misses);
+                                ASSERT_EQ(setPaths.length(), runPaths.length());
+                                for (int k = 0; k < setPaths.length(); ++k)
+                                    EXPECT_EQ(setPaths[k].gsMarker, runPaths[k].gsMarker);
+                            }
+                        }
+                    }
+                    // The second pass asks the same of the records transformed.
+                    set.transform(PvGrMatrix3d(turn));
+                    run.transform(PvGrMatrix3d(turn));
+                }
+                EXPECT_GT(hits, 20);
+                EXPECT_GT(misses, 20);
+                std::unique_ptr<PvDoDisplayObject> copied(set.copy());
+                EXPECT_EQ(replay(*copied, 3), replay(run, 3));
+                auto *copiedSet = dynamic_cast<PvDoStrokeSet2dLongRecord *>(
+                        copied->getDisplyRecordHead()->getNext());
+                ASSERT_NE(copiedSet, nullptr);
+                EXPECT_EQ(copiedSet->getFlag(), strokes->getFlag());
+                EXPECT_EQ(copiedSet->getNext() == nullptr, atTail);
+            }
+        }
+    }
+
+    // A set is two or more chains of two or more points.
+    const unsigned int one[1] = {3};
+    const unsigned int shortChain[2] = {3, 1};
+    const PvGrPoint2d<int> points[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+    EXPECT_EQ(PvDoStrokeSet2dLongRecord::create(1, one, points), nullptr);
+    EXPECT_EQ(PvDoStrokeSet2dLongRecord::create(2, shortChain, points), nullptr);
+    EXPECT_EQ(PvDoStrokeSet2dLongRecord::create(2, one, nullptr), nullptr);
 }

@@ -1,5 +1,6 @@
 // Point, line, polyline and polygon records in their three coordinate forms.
 
+#include "KtGeMatrix3d.h"
 #include "PvDoDisplayObject.h"
 #include "PvDoPolyline2dDoubleRecord.h"
 #include "PvDoPolyline2dLongRecord.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -403,4 +406,101 @@ TEST(PvDoPolygon2dLongRecord, SelectionOfPolygons)
     PvDoPolygon2dDoubleRecord inside;
     inside.setVertexList(3, tri);
     EXPECT_TRUE(inside.isSelected(pvDoTestWindow(Sel::kInside), PvGrMatrix3d(), marker));
+}
+
+TEST(PvDoPolyline2dLongRecord, PointsKeptInTheRecordsBlockAnswerAsAnArrayOfTheirOwn)
+{
+    using Point = PvGrPoint2d<int>;
+    const std::vector<std::vector<KtGePoint3d>> lists = {
+            {{1.4, 2.6, 0}, {10, 20, 9}, {30, 5, 0}},
+            {{-3.2, 4, 0}, {-1, -7.6, 0}, {6, 2.5, 0}, {6, 8.5, 1}, {0.49, 0.5, 0}},
+            {{-1e12, 3, 0}, {1e12, -3, 0}, {4, 4, 0}, {5, 9, 0}, {2, 2, 0}, {7, 1, 0}, {3, 3, 0}},
+    };
+    KtGeMatrix3d turn = KtGeMatrix3d::rotation(0.3, KtGeVector3d::kZAxis);
+    turn(0, 3) = 2.5;
+    const PvGrMatrix3d matrices[] = {PvGrMatrix3d(), geomTranslation(0.4, -0.6),
+                                     PvGrMatrix3d(turn)};
+    const PvDoSelectorLink links[] = {
+            pvDoTestWindow(Sel::kInside),
+            pvDoTestWindow(Sel::kCrossing),
+            pvDoTestWindow(Sel::kOutside),
+            pvDoTestLink(Sel::kFence, Sel::kCrossing, {{0, 3, 0}, {40, 3, 0}}),
+            pvDoTestLink(Sel::kPoint, Sel::kCrossing, {{10, 20, 0}}),
+    };
+    const auto same = [](const PvDoPolyline2dLongRecord &a, const PvDoPolyline2dLongRecord &b) {
+        ASSERT_EQ(a.pointCount(), b.pointCount());
+        for (int i = 0; i < a.pointCount(); ++i) {
+            EXPECT_EQ(a.points()[i].x, b.points()[i].x) << i;
+            EXPECT_EQ(a.points()[i].y, b.points()[i].y) << i;
+        }
+    };
+    for (const std::vector<KtGePoint3d> &list : lists) {
+        SCOPED_TRACE(list.size());
+        const auto count = static_cast<unsigned int>(list.size());
+        PvDoPolyline2dLongRecord own;
+        own.setVertexList(count, list.data());
+        own.addFlag(kPvDoSelectionGeom);
+        std::unique_ptr<PvDoDisplayRecord> held(
+                PvDoPolyline2dLongRecord::withPointsInPlace(count, [&](Point *out) {
+                    for (unsigned int i = 0; i < count; ++i)
+                        out[i] = {pvDoRoundToLong(list[i].x), pvDoRoundToLong(list[i].y)};
+                }));
+        auto *inPlace = dynamic_cast<PvDoPolyline2dLongRecord *>(held.get());
+        ASSERT_NE(inPlace, nullptr);
+        EXPECT_EQ(typeid(*inPlace), typeid(own));
+        inPlace->addFlag(kPvDoSelectionGeom);
+        EXPECT_EQ(inPlace->getFlag(), own.getFlag());
+        EXPECT_EQ(inPlace->getNext(), nullptr);
+        same(*inPlace, own);
+        // Points handed over in their stored form make the same record too.
+        PvDoPolyline2dLongRecord stored;
+        stored.setStoredVertexList(count, inPlace->points());
+        EXPECT_NE(stored.points(), inPlace->points());
+        same(stored, own);
+
+        // Every reader: the replay in each render mode, extents and hit tests through each
+        // matrix, copies and transforms.
+        for (int mode : {0, 3}) {
+            PvDoRecordScene first(mode);
+            PvDoRecordScene second(mode);
+            EXPECT_EQ(own.draw(first.info), inPlace->draw(second.info));
+            const auto a = first.renderer.outputs();
+            const auto b = second.renderer.outputs();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].op, b[i].op);
+                EXPECT_EQ(geomPixels(a[i]), geomPixels(b[i]));
+            }
+        }
+        for (const PvGrMatrix3d &m : matrices) {
+            KtGeExtents3d a;
+            KtGeExtents3d b;
+            EXPECT_EQ(own.calExtents(a, m), inPlace->calExtents(b, m));
+            EXPECT_EQ(a.minPoint(), b.minPoint());
+            EXPECT_EQ(a.maxPoint(), b.maxPoint());
+            for (const PvDoSelectorLink &link : links) {
+                long long ownMarker = 7;
+                long long inPlaceMarker = 7;
+                EXPECT_EQ(own.isSelected(link, m, ownMarker),
+                          inPlace->isSelected(link, m, inPlaceMarker));
+                EXPECT_EQ(ownMarker, inPlaceMarker);
+            }
+        }
+        std::unique_ptr<PvDoDisplayRecord> copy(inPlace->copy());
+        auto *copied = dynamic_cast<PvDoPolyline2dLongRecord *>(copy.get());
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(typeid(*copied), typeid(own));
+        EXPECT_EQ(copied->getFlag(), own.getFlag());
+        same(*copied, own);
+        own.transform(matrices[2]);
+        inPlace->transform(matrices[2]);
+        same(*inPlace, own);
+
+        // New points move to an array of their own, and the record is freed as any other.
+        const std::vector<KtGePoint3d> more(list.size() + 4, KtGePoint3d(3, 4, 0));
+        own.setVertexList(static_cast<unsigned int>(more.size()), more.data());
+        inPlace->setVertexList(static_cast<unsigned int>(more.size()), more.data());
+        same(*inPlace, own);
+    }
+    EXPECT_EQ(PvDoPolyline2dLongRecord::withPointsInPlace(1, [](Point *) { FAIL(); }), nullptr);
 }

@@ -13,6 +13,7 @@
 #include "PvGiLinetypeEngineImpl.h"
 #include "PvGiWorldDrawBase.h"
 #include "PvGrMatrix3d.h"
+#include "PvGrPoint2d.h"
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 #include "TavoGiSubEntityTraits.h"
@@ -1008,6 +1009,14 @@ public:
 
     bool plainStrokes() const { return m_plainStrokes; }
 
+    /// Appends the strokes held since the last call to the display object they were drawn
+    /// for, as the records polylineOut would have made one by one: one stroke as its own line
+    /// or polyline record, two or more as one PvDoStrokeSet2dLongRecord, which every reader
+    /// takes as that run of records. Every record added to a display object, a change of the
+    /// plain-stroke setting and the end of a text's strokes append them first, so the records
+    /// stay in the order they were drawn.
+    void flushStrokes();
+
     /// How many strokes took the linetype step since the world draw was made (for tests).
     std::uint64_t linetypeSteps() const { return m_linetypeSteps; }
 
@@ -1015,7 +1024,18 @@ private:
     /// The stroke of polyline under plainStrokes: the same world points and records as
     /// polylineDraw and polylineProc make when they have nothing to do.
     bool plainStrokeOut(std::uint32_t count, const KtGePoint3d *points, std::int64_t marker);
+    /// plainStrokeOut into 2D integer records: the same transforms as polylineOut, the stroke
+    /// held until flushStrokes.
+    void plainStrokeOut2dLong(int count, const KtGePoint3d *points);
     bool m_plainStrokes = false;
+    // The strokes held: their points stored as integer records store them, one after
+    // another, and their counts, for the display object and selection-geometry flag they were
+    // drawn with.
+    std::vector<PvGrPoint2d<int>> m_heldStrokeStored;
+    std::size_t m_heldStrokePointCount = 0;
+    std::vector<unsigned int> m_heldStrokeCounts;
+    PvDoDisplayObject *m_heldStrokeObject = nullptr;
+    bool m_heldStrokeSelectionGeom = false;
     std::uint64_t m_linetypeSteps = 0;
 
     // The filled outlines of TrueType glyphs under clip boundaries.

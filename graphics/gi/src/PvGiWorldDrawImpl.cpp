@@ -1930,6 +1930,7 @@ bool PvGiWorldDrawImpl::createTraitRecord()
     PvGiSubEntityTraitsImpl &traits = subEntityTraits();
     if (!current || !traits.traitsChanged())
         return false;
+    flushStrokes();
     m_affectedTraits = traits;
     (void)affectTrait(m_affectedTraits);
     traits.setTraitsChanged(false);

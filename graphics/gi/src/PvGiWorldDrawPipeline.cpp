@@ -12,6 +12,7 @@
 #include "PvGiPlineHelper.h"
 #include "PvGsViewImpl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,10 +21,29 @@ namespace {
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr int kIsolineProperty = 1;
 constexpr int kColorIndexNone = 257;
+// The largest block of the heap's small-object pools.
+constexpr std::size_t kSmallHeapUnit = 256;
 
 bool samePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 {
     return a.isEqualTo(b);
+}
+
+/// Whether an integer polyline record of count points is better made with its points in its
+/// own block: when the two fit one of the heap's small units together, or when the points alone
+/// are too many for one already and the C library takes them anyway. In between the points keep
+/// an array of their own, which a small unit still holds.
+bool pointsInPlacePay(std::size_t count)
+{
+    return sizeof(PvDoPolyline2dLongRecord) + count * sizeof(PvGrPoint2d<int>) <= kSmallHeapUnit
+           || count * sizeof(PvGrPoint2d<int>) > kSmallHeapUnit;
+}
+
+template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
+{
+    auto *record = new Record;
+    record->setVertexList(static_cast<unsigned int>(count), points);
+    return record;
 }
 
 } // namespace
@@ -67,6 +87,7 @@ bool PvGiWorldDrawImpl::polyline(std::uint32_t count, const KtGePoint3d *points,
 
 bool PvGiWorldDrawImpl::setPlainStrokes(bool on)
 {
+    flushStrokes();
     const bool was = m_plainStrokes;
     m_plainStrokes = on;
     return was;
@@ -80,6 +101,11 @@ bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *p
     const int n = static_cast<int>(count);
     if (n < 2)
         return false;
+    if ((marker == 0 || marker == -1) && m_integerCoordinates && !m_forced3d && m_pView
+        && m_pView->mode() <= 1 && getCurrentDisplayObject()) {
+        plainStrokeOut2dLong(n, points);
+        return true;
+    }
     const KtGeVector3d *noNormal = nullptr;
     KtGeVector3d unused;
     const KtGePoint3d *world = toWorld(count, points, noNormal, unused);
@@ -88,6 +114,116 @@ bool PvGiWorldDrawImpl::plainStrokeOut(std::uint32_t count, const KtGePoint3d *p
     else
         polylineOutWithSubId(n, world, marker);
     return true;
+}
+
+void PvGiWorldDrawImpl::plainStrokeOut2dLong(int count, const KtGePoint3d *points)
+{
+    const KtGeVector3d *noNormal = nullptr;
+    KtGeVector3d unused;
+    const KtGePoint3d *world = toWorld(static_cast<std::uint32_t>(count), points, noNormal, unused);
+    // A stroke that is a point gets its point record after the strokes held.
+    if (count == 2 && samePoint(world[0], world[1])) {
+        polylineOut(count, world);
+        return;
+    }
+    // A trait record it makes comes after the strokes held.
+    createTraitRecord();
+    PvDoDisplayObject *object = getCurrentDisplayObject();
+    const bool selectionGeom = m_traits.selectionGeom();
+    // A record's block stays within the heap's small units; past them the C library would
+    // take each in pages of its own.
+    const std::size_t bytes =
+            sizeof(PvDoStrokeSet2dLongRecord)
+            + (m_heldStrokePointCount + std::size_t(count)) * sizeof(PvGrPoint2d<int>)
+            + (m_heldStrokeCounts.size() + 1) * sizeof(unsigned int);
+    if (object != m_heldStrokeObject || selectionGeom != m_heldStrokeSelectionGeom
+        || bytes > kSmallHeapUnit)
+        flushStrokes();
+    m_heldStrokeObject = object;
+    m_heldStrokeSelectionGeom = selectionGeom;
+    // The limit units and their rounding are those of polylineOut and the records it makes.
+    const PvGrMatrix3d &m = m_pView->wcsTo2dLimitMatrix(false);
+    if (m_outBuffer.size() < static_cast<std::size_t>(count))
+        m_outBuffer.resize(count);
+    PvGrTransformPoints(m, world, static_cast<std::size_t>(count), m_outBuffer.data());
+    // The storage only grows; the points held are the first m_heldStrokePointCount of it.
+    const std::size_t first = m_heldStrokePointCount;
+    if (m_heldStrokeStored.size() < first + static_cast<std::size_t>(count))
+        m_heldStrokeStored.resize(2 * (first + static_cast<std::size_t>(count)));
+    m_heldStrokePointCount = first + static_cast<std::size_t>(count);
+    PvGrPoint2d<int> *out = m_heldStrokeStored.data() + first;
+    const KtGePoint3d *flat = m_outBuffer.data();
+    for (int i = 0; i < count; ++i) {
+        out[i].x = pvDoRoundToLong(flat[i].x);
+        out[i].y = pvDoRoundToLong(flat[i].y);
+    }
+    m_heldStrokeCounts.push_back(static_cast<unsigned int>(count));
+    addToExtents(count, world);
+}
+
+namespace {
+
+/// The record of one held stroke: a line record for two points, else a polyline record with its
+/// points in its own block.
+PvDoDisplayRecord *heldStrokeRecord(const PvGrPoint2d<int> *stored, unsigned int count)
+{
+    if (count == 2) {
+        auto *line = new PvDoLine2dLongRecord;
+        line->setStoredPoints(stored[0], stored[1]);
+        return line;
+    }
+    if (!pointsInPlacePay(count)) {
+        auto *polyline = new PvDoPolyline2dLongRecord;
+        polyline->setStoredVertexList(count, stored);
+        return polyline;
+    }
+    return PvDoPolyline2dLongRecord::withPointsInPlace(
+            count, [&](PvGrPoint2d<int> *out) { std::copy(stored, stored + count, out); });
+}
+
+} // namespace
+
+void PvGiWorldDrawImpl::flushStrokes()
+{
+    if (m_heldStrokeCounts.empty())
+        return;
+    PvDoDisplayObject *object = m_heldStrokeObject;
+    const unsigned int *counts = m_heldStrokeCounts.data();
+    std::size_t chains = m_heldStrokeCounts.size();
+    const PvGrPoint2d<int> *stored = m_heldStrokeStored.data();
+
+    // Nothing stays held, whatever happens below.
+    struct Release
+    {
+        PvGiWorldDrawImpl &self;
+
+        ~Release()
+        {
+            self.m_heldStrokePointCount = 0;
+            self.m_heldStrokeCounts.clear();
+            self.m_heldStrokeObject = nullptr;
+        }
+    } release{*this};
+
+    const auto add = [&](PvDoDisplayRecord *record) {
+        if (!record)
+            return;
+        if (m_heldStrokeSelectionGeom)
+            record->addFlag(1);
+        object->addWorldDrawRecord(record);
+    };
+    // A simple display object tells a lone point or line after its first record by the record
+    // that follows the first: strokes that would open the list keep the first its own record.
+    if (chains > 1 && !object->getDisplyRecordHead()) {
+        add(heldStrokeRecord(stored, counts[0]));
+        stored += counts[0];
+        ++counts;
+        --chains;
+    }
+    if (chains == 1)
+        add(heldStrokeRecord(stored, counts[0]));
+    else
+        add(PvDoStrokeSet2dLongRecord::create(static_cast<unsigned int>(chains), counts, stored));
 }
 
 bool PvGiWorldDrawImpl::polygon(std::uint32_t count, const KtGePoint3d *points) const
@@ -356,21 +492,11 @@ void PvGiWorldDrawImpl::addToExtents(int count, const KtGePoint3d *points)
 
 void PvGiWorldDrawImpl::appendRecord(PvDoDisplayRecord *record)
 {
+    flushStrokes();
     if (m_traits.selectionGeom())
         record->addFlag(1);
     getCurrentDisplayObject()->addWorldDrawRecord(record);
 }
-
-namespace {
-
-template <class Record> Record *makeRecord(int count, const KtGePoint3d *points)
-{
-    auto *record = new Record;
-    record->setVertexList(static_cast<unsigned int>(count), points);
-    return record;
-}
-
-} // namespace
 
 void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
 {
@@ -398,10 +524,17 @@ void PvGiWorldDrawImpl::polylineOut(int count, const KtGePoint3d *points)
             record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
                              makeRecord<PvDoLine2dLongRecord>(2, flat))
                                           : makeRecord<PvDoLine2dDoubleRecord>(2, flat);
+        else if (m_integerCoordinates && pointsInPlacePay(count))
+            // The same record as setVertexList makes, its points in the record's own block.
+            record = PvDoPolyline2dLongRecord::withPointsInPlace(
+                    static_cast<unsigned int>(count), [&](PvGrPoint2d<int> *out) {
+                        for (int i = 0; i < count; ++i)
+                            out[i] = {pvDoRoundToLong(flat[i].x), pvDoRoundToLong(flat[i].y)};
+                    });
+        else if (m_integerCoordinates)
+            record = makeRecord<PvDoPolyline2dLongRecord>(count, flat);
         else
-            record = m_integerCoordinates ? static_cast<PvDoDisplayRecord *>(
-                             makeRecord<PvDoPolyline2dLongRecord>(count, flat))
-                                          : makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
+            record = makeRecord<PvDoPolyline2dDoubleRecord>(count, flat);
     }
     addToExtents(count, points);
     appendRecord(record);

@@ -204,7 +204,16 @@ public:
         : m_worldDraw(worldDraw), m_saved(worldDraw.setPlainStrokes(on))
     {}
 
-    ~PlainStrokesScope() { (void)m_worldDraw.setPlainStrokes(m_saved); }
+    // The strokes still held are recorded; when even that fails for want of memory they are
+    // dropped (flushStrokes holds nothing after it) and the setting goes back all the same.
+    ~PlainStrokesScope()
+    {
+        try {
+            (void)m_worldDraw.setPlainStrokes(m_saved);
+        } catch (...) {
+            (void)m_worldDraw.setPlainStrokes(m_saved);
+        }
+    }
 
     PlainStrokesScope(const PlainStrokesScope &) = delete;
     PlainStrokesScope &operator=(const PlainStrokesScope &) = delete;
@@ -656,6 +665,8 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 (void)bigFont->drawCharacter(0, advance, geometry, &zAxis, finish, mode);
         }
     }
+    // The strokes are all drawn: their records come before anything the text adds after them.
+    self->flushStrokes();
     self->setCurrentTextRecord(nullptr);
 
     PvGrMatrix3d toWorld(modelToWorld * cs);

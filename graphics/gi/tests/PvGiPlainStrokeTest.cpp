@@ -37,6 +37,9 @@ namespace {
 class StagedStrokes : public PvGiWorldDrawImpl
 {};
 
+/// How many sets of strokes the descriptions took apart.
+std::size_t g_plainStrokeSets = 0;
+
 /// A record as text: its class, flags, skip record and points (each coordinate's bits), or for
 /// a trait record what it sets.
 std::string describe(PvDoDisplayRecord &record)
@@ -96,11 +99,36 @@ std::string describe(PvDoDisplayRecord &record)
     return out;
 }
 
+/// A set of strokes as the records it stands for, one line or polyline record a chain, each
+/// with the set's flags; any other record as describe has it.
+void describeRecord(PvDoDisplayRecord &record, std::vector<std::string> &out)
+{
+    auto *set = dynamic_cast<PvDoStrokeSet2dLongRecord *>(&record);
+    if (!set) {
+        out.push_back(describe(record));
+        return;
+    }
+    ++g_plainStrokeSets;
+    const PvGrPoint2d<int> *chain = set->points();
+    for (unsigned int i = 0; i < set->chainCount(); chain += set->counts()[i], ++i) {
+        const unsigned int count = set->counts()[i];
+        std::string line = count == 2 ? typeid(PvDoLine2dLongRecord).name()
+                                      : typeid(PvDoPolyline2dLongRecord).name();
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " flag %x skip %d", set->getFlag(),
+                      set->getSkipRecord() ? 1 : 0);
+        line += buffer;
+        for (unsigned int j = 0; j < count; ++j)
+            line += " " + std::to_string(chain[j].x) + " " + std::to_string(chain[j].y);
+        out.push_back(line);
+    }
+}
+
 void describeObject(PvDoDisplayObject &object, const std::vector<KtDbObjectId> &nested,
                     std::vector<std::string> &out)
 {
     for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
-        out.push_back(describe(*r));
+        describeRecord(*r, out);
     for (const KtDbObjectId &id : nested) {
         PvDoDisplayObject *child = nullptr;
         if (object.getDoWithId(id, &child) && child) {
@@ -220,6 +248,8 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
                  return d.add(reference);
              }},
     };
+    std::size_t longPolylines = 0;
+    g_plainStrokeSets = 0;
     for (int mode : {0, 4}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (mode ? ", shaded" : ", wireframe"));
@@ -265,10 +295,17 @@ TEST(PvGiPlainStroke, ShapeFontTextsLeaveTheRecordsEveryStageLeaves)
             ASSERT_GT(strokes, 2u) << "the text drew strokes:\n" << all;
             EXPECT_EQ(all.find("not compared"), std::string::npos) << all;
             EXPECT_EQ(got, expected);
+            // Integer polylines, which the short path keeps in the record's own block or in
+            // sets of strokes.
+            for (const std::string &line : expected)
+                longPolylines += line.find("PvDoPolyline2dLongRecord") != std::string::npos;
             EXPECT_GT(staged.linetypeSteps(), 0u);
             // Where a text may skip them, its strokes never reach the linetype step.
             if (c.allShort)
                 EXPECT_EQ(shortPath.linetypeSteps(), 0u);
         }
     }
+    EXPECT_GT(longPolylines, 20u);
+    // The short path held the strokes of the texts and recorded them as sets.
+    EXPECT_GT(g_plainStrokeSets, 10u);
 }
