@@ -12,6 +12,9 @@
 // regeneration reports its progress, which lets events in: a paint handled then shows a frame
 // from before the regeneration (or none), and ending the run there timed a fraction of the open.
 //
+// Reading alone is timed twice: again and again in this process (BM_ReadAlone), and, as the open
+// is, once per fresh process (BM_ReadAloneFreshProcess, --read-child).
+//
 // Each run of the program is a fresh process: this program runs itself with --open-child, which
 // starts the viewer on the drawing, times the open and ends the process after the first frame.
 
@@ -197,6 +200,22 @@ const std::string &planDxf()
     return benchDrawing(mixedBenchFill, "plan", false);
 }
 
+/// Reads path into a new database (DWG with every object read, or DXF) and deletes it; the
+/// milliseconds the read took, negative when the drawing did not load. The runtime is started.
+double readOnce(const std::string &path, bool dwg)
+{
+    const std::wstring name = wide(path);
+    const auto start = std::chrono::steady_clock::now();
+    auto *db = new KtDbDatabase(false, true);
+    const Tavo::ErrorStatus es = dwg ? (db->readDwgFile(name.c_str()) == Tavo::eOk
+                                                ? KtDbImpDatabase::of(db)->closeInput(true)
+                                                : Tavo::eInvalidInput)
+                                     : db->dxfIn(name.c_str());
+    const auto end = std::chrono::steady_clock::now();
+    delete db;
+    return es == Tavo::eOk ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
+}
+
 void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)())
 {
     const std::string &path = drawing();
@@ -226,21 +245,46 @@ void BM_ReadAlone(benchmark::State &state, const std::string &(*drawing)(), bool
         return;
     }
     dwgBenchStartRuntime();
-    const std::wstring name = wide(path);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto *db = new KtDbDatabase(false, true);
-        const Tavo::ErrorStatus es = dwg ? (db->readDwgFile(name.c_str()) == Tavo::eOk
-                                                    ? KtDbImpDatabase::of(db)->closeInput(true)
-                                                    : Tavo::eInvalidInput)
-                                         : db->dxfIn(name.c_str());
-        const auto end = std::chrono::steady_clock::now();
-        delete db;
-        if (es != Tavo::eOk) {
+        const double ms = readOnce(path, dwg);
+        if (ms < 0) {
             state.SkipWithError("the drawing did not load");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+/// The child of a fresh-process read: reads the drawing as BM_ReadAlone does, once, in a process
+/// of its own, and writes the milliseconds; ends with 3 when the drawing did not load.
+int runReadChild(const char *drawing, const char *result, bool dwg)
+{
+    dwgBenchStartRuntime();
+    const double ms = readOnce(drawing, dwg);
+    if (ms < 0)
+        std::_Exit(3);
+    pvEndShellBenchChild(result, ms, 3);
+}
+
+/// Reading alone as the open is timed: each run a fresh process, so that its memory and caches
+/// start as cold as the viewer's do. BM_ReadAlone reads again and again in one process.
+void BM_ReadAloneFreshProcess(benchmark::State &state, const std::string &(*drawing)(), bool dwg)
+{
+    const std::string &path = drawing();
+    if (path.empty()) {
+        state.SkipWithError("the drawing is missing");
+        return;
+    }
+    const std::string root = pvShellBenchFolder().path() + "/read";
+    const std::string result = root + "/read-ms.txt";
+    for (auto _ : state) {
+        const double ms = pvTimeShellBenchChild(
+                {g_self, "--read-child", path, result, dwg ? "dwg" : "dxf"}, root, result);
+        if (ms < 0) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
     }
 }
 
@@ -262,11 +306,19 @@ BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dwg, mixedDwg, true)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAloneFreshProcess, mixed_dwg, mixedDwg, true)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dxf, mixedDxf)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dxf, mixedDxf, false)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAloneFreshProcess, mixed_dxf, mixedDxf, false)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
@@ -291,6 +343,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0)
         return runChild(argv[2], argv[3]);
+    if (argc == 5 && std::strcmp(argv[1], "--read-child") == 0)
+        return runReadChild(argv[2], argv[3], std::strcmp(argv[4], "dwg") == 0);
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
