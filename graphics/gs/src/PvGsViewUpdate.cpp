@@ -353,6 +353,21 @@ PvGiWorldDrawImpl *PvGsViewImpl::drawingWorldDraw()
     return m_pWorldDraw.get();
 }
 
+namespace {
+
+/// The device's indexes insert at once again; what they hold is placed after the frame.
+void gsvuStopHoldingInserts(PvGsDeviceImpl *device)
+{
+    if (!device)
+        return;
+    if (TavoPaperSpaceIndexTree *tree2d = device->paperSpaceIndex())
+        tree2d->holdInserts(false);
+    if (TavoModelSpaceIndexTree *tree3d = device->modelSpaceIndex())
+        tree3d->holdInserts(false);
+}
+
+} // namespace
+
 void PvGsViewImpl::beginRegenDrawable(bool fullRegen, PvGiWorldDrawImpl *worldDraw)
 {
     if (!worldDraw)
@@ -398,12 +413,7 @@ void PvGsViewImpl::endRegenDrawable(PvGiWorldDrawImpl *worldDraw)
     else
         setWorldExtents(worldDraw->totalExtents());
     worldDraw->setSpaceIndex(nullptr, nullptr);
-    if (m_pDevice) {
-        if (TavoPaperSpaceIndexTree *tree2d = m_pDevice->paperSpaceIndex())
-            tree2d->holdInserts(false);
-        if (TavoModelSpaceIndexTree *tree3d = m_pDevice->modelSpaceIndex())
-            tree3d->holdInserts(false);
-    }
+    gsvuStopHoldingInserts(m_pDevice);
 }
 
 // The extents of what the view drew.
@@ -556,6 +566,16 @@ void PvGsViewImpl::updateGsView()
                     static_cast<std::size_t>(std::max(0, modelSpaceCount))
                     + static_cast<std::size_t>(std::max(0, paperSpaceCount)));
         beginRegenDrawable(true, worldDraw);
+
+        // Should the regeneration unwind, the index stops holding all the same: what it holds
+        // then is placed by the next search, pick or removal.
+        struct HoldingEnds
+        {
+            PvGsDeviceImpl *device;
+
+            ~HoldingEnds() { gsvuStopHoldingInserts(device); }
+        } holdingEnds{m_pDevice};
+
         generateScreenGraph();
         for (const std::pair<KtGsNode *, KtGsModel *> &entry : m_sceneGraphRoots) {
             if (!entry.first)
