@@ -75,12 +75,15 @@ public:
 
     ~PvDoPolyline2dLongRecord() override;
 
+    /// The most points a record keeps in its own allocation.
+    static constexpr unsigned int kMostPointsInPlace = 1u << 27;
+
     /// A record of count points (at least two) kept in the record's own allocation, right
     /// after it: one block instead of a record and an array. store(out) writes the count
     /// points, already in their stored form, and is called once before the record is handed
     /// out. The record is the same as one given the points through setVertexList; it is
     /// deleted as any other, and a later setVertexList moves its points to an array of their
-    /// own. Null for fewer than two points.
+    /// own. Null for fewer than two points or more than kMostPointsInPlace.
     template <class Store>
     static PvDoPolyline2dLongRecord *withPointsInPlace(unsigned int count, Store &&store)
     {

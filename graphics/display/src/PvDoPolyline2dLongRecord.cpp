@@ -120,7 +120,7 @@ PvDoPolyline2dLongRecord *PvDoPolyline2dLongRecord::allocateInPlace(unsigned int
     using Point = PvGrPoint2d<int>;
     static_assert(alignof(Point) <= alignof(PvDoPolyline2dLongRecord),
                   "the points follow the record without padding");
-    if (count < 2 || count > (std::size_t(1) << 27))
+    if (count < 2 || count > kMostPointsInPlace)
         return nullptr;
     // The block is freed by the record's own operator delete, which takes any block of the
     // heap whatever its size.

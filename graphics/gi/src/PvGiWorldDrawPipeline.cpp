@@ -32,9 +32,12 @@ bool samePoint(const KtGePoint3d &a, const KtGePoint3d &b)
 /// Whether an integer polyline record of count points is better made with its points in its
 /// own block: when the two fit one of the heap's small units together, or when the points alone
 /// are too many for one already and the C library takes them anyway. In between the points keep
-/// an array of their own, which a small unit still holds.
+/// an array of their own, which a small unit still holds, as do more points than a record's own
+/// block takes.
 bool pointsInPlacePay(std::size_t count)
 {
+    if (count > PvDoPolyline2dLongRecord::kMostPointsInPlace)
+        return false;
     return sizeof(PvDoPolyline2dLongRecord) + count * sizeof(PvGrPoint2d<int>) <= kSmallHeapUnit
            || count * sizeof(PvGrPoint2d<int>) > kSmallHeapUnit;
 }
