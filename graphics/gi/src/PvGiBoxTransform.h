@@ -16,16 +16,16 @@
 inline bool pvGiIsAxisScaling(const KtGeMatrix3d &matrix)
 {
     const auto &e = matrix.entry;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column)
-            if (row == column ? !(e[row][column] > 0.0) || !std::isfinite(e[row][column])
-                              : e[row][column] != 0.0)
-                return false;
-        const double move = e[row][3];
-        if (!std::isfinite(move) || (move == 0.0 && std::signbit(move)))
-            return false;
-    }
-    return e[3][0] == 0.0 && e[3][1] == 0.0 && e[3][2] == 0.0 && e[3][3] == 1.0;
+    constexpr double kMost = 1.7976931348623157e308;
+    // A move that is a zero must be a positive one: its bits are all clear.
+    const auto plainMove = [](double move) {
+        return move == 0.0 ? !std::signbit(move) : move >= -kMost && move <= kMost;
+    };
+    return e[0][0] > 0.0 && e[0][0] <= kMost && e[1][1] > 0.0 && e[1][1] <= kMost && e[2][2] > 0.0
+           && e[2][2] <= kMost && e[0][1] == 0.0 && e[0][2] == 0.0 && e[1][0] == 0.0
+           && e[1][2] == 0.0 && e[2][0] == 0.0 && e[2][1] == 0.0 && e[3][0] == 0.0 && e[3][1] == 0.0
+           && e[3][2] == 0.0 && e[3][3] == 1.0 && plainMove(e[0][3]) && plainMove(e[1][3])
+           && plainMove(e[2][3]);
 }
 
 /// box.transformBy(matrix), bit for bit. Where the matrix scales each axis and moves, and the box
@@ -37,24 +37,27 @@ inline bool pvGiIsAxisScaling(const KtGeMatrix3d &matrix)
 /// first step put it. Anything else, or a result that is not finite, takes the general sums.
 inline void pvGiTransformBox(KtGeExtents3d &box, const KtGeMatrix3d &matrix)
 {
+    constexpr double kMost = 1.7976931348623157e308;
+    const auto finite = [](double v) { return v >= -kMost && v <= kMost; };
     const KtGePoint3d &low = box.minPoint();
     const KtGePoint3d &high = box.maxPoint();
-    const double extent[3] = {high.x - low.x, high.y - low.y, high.z - low.z};
-    bool plain = pvGiIsAxisScaling(matrix);
-    for (int axis = 0; plain && axis < 3; ++axis)
-        plain = std::isfinite(low[axis]) && std::isfinite(extent[axis]) && extent[axis] >= 0.0;
-    if (plain) {
+    const double dx = high.x - low.x;
+    const double dy = high.y - low.y;
+    const double dz = high.z - low.z;
+    // Not finite or reversed: the comparisons fail for a NaN too.
+    if (finite(low.x) && finite(low.y) && finite(low.z) && dx >= 0.0 && dx <= kMost && dy >= 0.0
+        && dy <= kMost && dz >= 0.0 && dz <= kMost && pvGiIsAxisScaling(matrix)) {
         const auto &e = matrix.entry;
-        KtGePoint3d moved;
-        KtGePoint3d reach;
-        for (int axis = 0; plain && axis < 3; ++axis) {
-            const double scale = e[axis][axis];
-            moved[axis] = scale * low[axis] + e[axis][3];
-            const double d = extent[axis];
-            reach[axis] = d > 1e-200 ? moved[axis] + scale * d : moved[axis];
-            plain = std::isfinite(reach[axis]) && std::isfinite(scale * d);
-        }
-        if (plain) {
+        const double sx = e[0][0] * dx;
+        const double sy = e[1][1] * dy;
+        const double sz = e[2][2] * dz;
+        const KtGePoint3d moved(e[0][0] * low.x + e[0][3], e[1][1] * low.y + e[1][3],
+                                e[2][2] * low.z + e[2][3]);
+        const KtGePoint3d reach(dx > 1e-200 ? moved.x + sx : moved.x,
+                                dy > 1e-200 ? moved.y + sy : moved.y,
+                                dz > 1e-200 ? moved.z + sz : moved.z);
+        if (finite(sx) && finite(sy) && finite(sz) && finite(reach.x) && finite(reach.y)
+            && finite(reach.z)) {
             box = KtGeExtents3d(moved, reach);
             return;
         }
