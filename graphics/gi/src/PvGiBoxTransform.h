@@ -25,13 +25,12 @@ inline bool pvGiIsAxisScaling(const KtGeMatrix3d &matrix)
 }
 
 /// box.transformBy(matrix), bit for bit. Where the matrix scales each axis and moves, and the box
-/// is finite and not reversed, the general sums reduce to these. A product by zero of a finite
-/// coordinate is a zero, and zero terms leave a nonzero sum as it is: a coordinate whose scaled
-/// value is not zero moves by the translation alone. One whose scaled value is zero takes the
-/// sum of its row, whose zeros' signs decide the sign of the result. The weight is one. Each
-/// axis's sweep adds its scaled extent, a positive one, to that axis alone (the other axes get a
-/// positive zero, which leaves them as they are by value), so the minimum corner stays where the
-/// first step put it. Anything else, or a result that is not finite, takes the general sums.
+/// is finite and not reversed, the general sums reduce to these. The minimum corner is the
+/// matrix times it, the same sums in the same order; its weight is one, so the division leaves
+/// it as it is. Each axis's sweep adds its scaled extent, never negative, to that axis alone
+/// (the other axes get a positive zero, which changes them by value nowhere), so the minimum
+/// corner stays, and the maximum takes the sum only where it lies above, as adding a point does.
+/// Anything else, or a result that is not finite, takes the general sums.
 inline void pvGiTransformBox(KtGeExtents3d &box, const KtGeMatrix3d &matrix)
 {
     constexpr double kMost = 1.7976931348623157e308;
@@ -45,21 +44,16 @@ inline void pvGiTransformBox(KtGeExtents3d &box, const KtGeMatrix3d &matrix)
     if (finite(low.x) && finite(low.y) && finite(low.z) && dx >= 0.0 && dx <= kMost && dy >= 0.0
         && dy <= kMost && dz >= 0.0 && dz <= kMost && pvGiIsAxisScaling(matrix)) {
         const auto &e = matrix.entry;
-        const auto move = [&e, &low](int row, double scaled) {
-            if (scaled != 0.0)
-                return scaled + e[row][3];
-            return ((e[row][0] * low.x + e[row][1] * low.y) + e[row][2] * low.z) + e[row][3];
-        };
-        const KtGePoint3d moved(move(0, e[0][0] * low.x), move(1, e[1][1] * low.y),
-                                move(2, e[2][2] * low.z));
-        const double sx = e[0][0] * dx;
-        const double sy = e[1][1] * dy;
-        const double sz = e[2][2] * dz;
-        const KtGePoint3d reach(dx > 1e-200 ? moved.x + sx : moved.x,
-                                dy > 1e-200 ? moved.y + sy : moved.y,
-                                dz > 1e-200 ? moved.z + sz : moved.z);
-        if (finite(sx) && finite(sy) && finite(sz) && finite(reach.x) && finite(reach.y)
-            && finite(reach.z)) {
+        const KtGePoint3d moved(((e[0][0] * low.x + e[0][1] * low.y) + e[0][2] * low.z) + e[0][3],
+                                ((e[1][0] * low.x + e[1][1] * low.y) + e[1][2] * low.z) + e[1][3],
+                                ((e[2][0] * low.x + e[2][1] * low.y) + e[2][2] * low.z) + e[2][3]);
+        const double ax = moved.x + e[0][0] * dx;
+        const double ay = moved.y + e[1][1] * dy;
+        const double az = moved.z + e[2][2] * dz;
+        const KtGePoint3d reach(dx > 1e-200 && ax > moved.x ? ax : moved.x,
+                                dy > 1e-200 && ay > moved.y ? ay : moved.y,
+                                dz > 1e-200 && az > moved.z ? az : moved.z);
+        if (finite(reach.x) && finite(reach.y) && finite(reach.z)) {
             box = KtGeExtents3d(moved, reach);
             return;
         }

@@ -68,6 +68,7 @@ TEST(PvGiBoxTransform, AMovedOrScaledBoxIsTheBoxOfTheMatrixSumsBitForBit)
             {KtGePoint3d(-1e308, 0, 0), KtGePoint3d(1e308, 1, 0)},
             {KtGePoint3d(-kInf, 0, 0), KtGePoint3d(1, 1, 0)},
             {KtGePoint3d(0, kNaN, 0), KtGePoint3d(1, 1, 0)},
+            {KtGePoint3d(-0.0, -0.0, -0.0), KtGePoint3d(1e-100, 1e-100, 0.0)},
             {KtGePoint3d(5, 5, 0), KtGePoint3d(1, 1, 0)}, // reversed
             KtGeExtents3d(),                              // empty
     };
@@ -107,6 +108,7 @@ TEST(PvGiBoxTransform, AMovedOrScaledBoxIsTheBoxOfTheMatrixSumsBitForBit)
             projective,
             moveBy(959.5, 539.5, 0, 0.0871),
             moveBy(0, 0, 0, 1e-300),
+            moveBy(-0.0, -0.0, -0.0, 1e-300),
             moveBy(1, 1, 0, 1e300),
             moveBy(-5, 0, 0, 0.0),
     };
