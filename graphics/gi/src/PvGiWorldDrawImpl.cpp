@@ -35,6 +35,7 @@
 #include "PvDoSimpleDisplayObject.h"
 #include "PvDoTableDisplayObject.h"
 #include "PvDoTraitRecord.h"
+#include "PvGiBoxTransform.h"
 #include "PvGiContextImpl.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGiPatternHatchRegenEngine.h"
@@ -1057,7 +1058,7 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
     KtGeMatrix3d toRaster = m_pView->wcsTo2dRpMatrix().m_matrix;
     if (!m_models.empty())
         toRaster = toRaster * m_models.back().matrix.m_matrix;
-    box.transformBy(toRaster);
+    pvGiTransformBox(box, toRaster);
     switch (boundaryFit(box)) {
     case BoundaryFit::Inside:
         if (!enhancementBit0())
@@ -1084,7 +1085,7 @@ bool PvGiWorldDrawImpl::knownOutside(const KtGeExtents3d &box) const
     if (!box.isValidExtents())
         return false;
     KtGeExtents3d onPlane = box;
-    onPlane.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
+    pvGiTransformBox(onPlane, m_pView->wcsTo2dRpMatrix().m_matrix);
     return boundaryFit(onPlane) == BoundaryFit::Outside;
 }
 
@@ -1244,7 +1245,7 @@ bool PvGiWorldDrawImpl::plainBox(const KtGiDrawable *drawable, KtGeExtents3d &bo
     if (!plainBlockBox(reference->blockTableRecord(), block, depth))
         return false;
     box = block;
-    box.transformBy(transform);
+    pvGiTransformBox(box, transform);
     return box.isValidExtents();
 }
 
@@ -1311,7 +1312,7 @@ bool PvGiWorldDrawImpl::sortByDrawn(const KtGeExtents3d &drawn, bool persistentW
         return true;
     // The world extents of what was drawn, so without the model transform.
     KtGeExtents3d box = drawn;
-    box.transformBy(m_pView->wcsTo2dRpMatrix().m_matrix);
+    pvGiTransformBox(box, m_pView->wcsTo2dRpMatrix().m_matrix);
     switch (boundaryFit(box)) {
     case BoundaryFit::Inside:
         integer = !enhancementBit0();
