@@ -117,7 +117,7 @@ private:
 /// whether a trait changed since the producers last wrote a trait record: a tracked setter sets
 /// the changed flag, and only setTraitsChanged clears it. A new holder counts as unchanged; the
 /// world draw marks its traits changed before each drawable.
-class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public TavoGiSubEntityTraits
+class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl final : public TavoGiSubEntityTraits
 {
 public:
     PvGiSubEntityTraitsImpl() = default;
@@ -215,6 +215,98 @@ private:
     bool m_changed = false;
     KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
 };
+
+// Read and set for every drawable and every trait it resolves: inline, and final, so that the
+// world draw's own calls are not dispatched.
+inline void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
+{
+    m_data.setFillType(fillType);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineTypeScale(double scale)
+{
+    m_data.setLineTypeScale(scale);
+}
+
+inline void PvGiSubEntityTraitsImpl::setThickness(double thickness)
+{
+    m_data.setThickness(thickness);
+}
+
+inline void PvGiSubEntityTraitsImpl::setPlotStyleName(KtDb::PlotStyleNameType type,
+                                                      KtDbObjectId plotStyleNameId)
+{
+    m_data.setPlotStyleName(type, plotStyleNameId);
+}
+
+inline KtDb::PlotStyleNameType
+PvGiSubEntityTraitsImpl::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
+{
+    return m_data.getPlotStyleNameId(plotStyleNameId);
+}
+
+inline KtCmEntityColor PvGiSubEntityTraitsImpl::trueColor() const
+{
+    return m_data.trueColor();
+}
+
+inline KtDbObjectId PvGiSubEntityTraitsImpl::layerId() const
+{
+    return m_data.layerId();
+}
+
+inline KtDbObjectId PvGiSubEntityTraitsImpl::lineTypeId() const
+{
+    return m_data.lineTypeId();
+}
+
+inline KtGiFillType PvGiSubEntityTraitsImpl::fillType() const
+{
+    return m_data.fillType();
+}
+
+inline KtDb::LineWeight PvGiSubEntityTraitsImpl::lineWeight() const
+{
+    return m_data.lineWeight();
+}
+
+inline double PvGiSubEntityTraitsImpl::lineTypeScale() const
+{
+    return m_data.lineTypeScale();
+}
+
+inline double PvGiSubEntityTraitsImpl::thickness() const
+{
+    return m_data.thickness();
+}
+
+inline void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
+{
+    if (trueColor() != color)
+        m_changed = true;
+    m_data.setTrueColor(color);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
+{
+    if (lineWeight != this->lineWeight())
+        m_changed = true;
+    m_data.setLineWeight(lineWeight);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
+{
+    if (layerId != this->layerId())
+        m_changed = true;
+    m_data.setLayer(layerId);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
+{
+    if (lineTypeId != this->lineTypeId())
+        m_changed = true;
+    m_data.setLineType(lineTypeId);
+}
 
 class PvGiWorldDrawImpl;
 

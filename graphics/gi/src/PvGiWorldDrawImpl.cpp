@@ -97,21 +97,6 @@ Tavo::ErrorStatus PvGiSubEntityTraitsImpl::edgeStyleOverride(std::uint32_t &, Kt
     return Tavo::eNotImplementedYet;
 }
 
-void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
-{
-    m_data.setFillType(fillType);
-}
-
-void PvGiSubEntityTraitsImpl::setLineTypeScale(double scale)
-{
-    m_data.setLineTypeScale(scale);
-}
-
-void PvGiSubEntityTraitsImpl::setThickness(double thickness)
-{
-    m_data.setThickness(thickness);
-}
-
 void PvGiSubEntityTraitsImpl::setVisualStyle(KtDbObjectId visualStyleId)
 {
     m_data.setVisualStyle(visualStyleId);
@@ -137,12 +122,6 @@ void PvGiSubEntityTraitsImpl::setSelectionGeom(bool selectionGeom)
     m_data.setSelectionGeom(selectionGeom);
 }
 
-void PvGiSubEntityTraitsImpl::setPlotStyleName(KtDb::PlotStyleNameType type,
-                                               KtDbObjectId plotStyleNameId)
-{
-    m_data.setPlotStyleName(type, plotStyleNameId);
-}
-
 Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setDrawFlags(std::uint32_t flags)
 {
     return m_data.setDrawFlags(flags);
@@ -153,50 +132,9 @@ Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setShadowFlags(ShadowFlags flags)
     return m_data.setShadowFlags(flags);
 }
 
-KtDb::PlotStyleNameType
-PvGiSubEntityTraitsImpl::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
-{
-    return m_data.getPlotStyleNameId(plotStyleNameId);
-}
-
 std::uint16_t PvGiSubEntityTraitsImpl::color() const
 {
     return m_data.color();
-}
-
-KtCmEntityColor PvGiSubEntityTraitsImpl::trueColor() const
-{
-    return m_data.trueColor();
-}
-
-KtDbObjectId PvGiSubEntityTraitsImpl::layerId() const
-{
-    return m_data.layerId();
-}
-
-KtDbObjectId PvGiSubEntityTraitsImpl::lineTypeId() const
-{
-    return m_data.lineTypeId();
-}
-
-KtGiFillType PvGiSubEntityTraitsImpl::fillType() const
-{
-    return m_data.fillType();
-}
-
-KtDb::LineWeight PvGiSubEntityTraitsImpl::lineWeight() const
-{
-    return m_data.lineWeight();
-}
-
-double PvGiSubEntityTraitsImpl::lineTypeScale() const
-{
-    return m_data.lineTypeScale();
-}
-
-double PvGiSubEntityTraitsImpl::thickness() const
-{
-    return m_data.thickness();
 }
 
 KtDbObjectId PvGiSubEntityTraitsImpl::visualStyle() const
@@ -265,40 +203,12 @@ void PvGiSubEntityTraitsImpl::setFillPlane(const KtGeVector3d *normal)
     m_fillPlane = normal ? *normal : KtGeVector3d(0.0, 0.0, 0.0);
 }
 
-void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
-{
-    if (trueColor() != color)
-        m_changed = true;
-    m_data.setTrueColor(color);
-}
-
-void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
-{
-    if (lineWeight != this->lineWeight())
-        m_changed = true;
-    m_data.setLineWeight(lineWeight);
-}
-
-void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
-{
-    if (layerId != this->layerId())
-        m_changed = true;
-    m_data.setLayer(layerId);
-}
-
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
 {
     if (marker != m_selectionMarker)
         m_changed = true;
     m_selectionMarker = marker;
     m_data.setSelectionMarker(marker);
-}
-
-void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
-{
-    if (lineTypeId != this->lineTypeId())
-        m_changed = true;
-    m_data.setLineType(lineTypeId);
 }
 
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl()
