@@ -72,6 +72,7 @@ PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &
 
 PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityTraitsImpl &other)
 {
+    ++m_stamp;
     m_data = other.m_data;
     m_selectionMarker = other.m_selectionMarker;
     m_changed = other.m_changed;
@@ -81,6 +82,7 @@ PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityT
 
 void PvGiSubEntityTraitsImpl::resetSubEntityTraitsData()
 {
+    ++m_stamp;
     // The holder's defaults; the marker, the changed flag and the fill plane stay.
     m_data = KtGiSubEntityTraitsBase();
     m_data.setSelectionMarker(m_selectionMarker);
@@ -99,36 +101,43 @@ Tavo::ErrorStatus PvGiSubEntityTraitsImpl::edgeStyleOverride(std::uint32_t &, Kt
 
 void PvGiSubEntityTraitsImpl::setVisualStyle(KtDbObjectId visualStyleId)
 {
+    ++m_stamp;
     m_data.setVisualStyle(visualStyleId);
 }
 
 void PvGiSubEntityTraitsImpl::setMaterial(KtDbObjectId materialId)
 {
+    ++m_stamp;
     m_data.setMaterial(materialId);
 }
 
 void PvGiSubEntityTraitsImpl::setMapper(const KtGiMapper *mapper)
 {
+    ++m_stamp;
     m_data.setMapper(mapper);
 }
 
 void PvGiSubEntityTraitsImpl::setSectionable(bool sectionable)
 {
+    ++m_stamp;
     m_data.setSectionable(sectionable);
 }
 
 void PvGiSubEntityTraitsImpl::setSelectionGeom(bool selectionGeom)
 {
+    ++m_stamp;
     m_data.setSelectionGeom(selectionGeom);
 }
 
 Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setDrawFlags(std::uint32_t flags)
 {
+    ++m_stamp;
     return m_data.setDrawFlags(flags);
 }
 
 Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setShadowFlags(ShadowFlags flags)
 {
+    ++m_stamp;
     return m_data.setShadowFlags(flags);
 }
 
@@ -182,6 +191,7 @@ void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
     const KtCmEntityColor current = trueColor();
     if (current.colorMethod() == KtCmEntityColor::kForeground
         || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
+        ++m_stamp;
         m_changed = true;
         // Set as a whole: the foreground answers index 7 and would otherwise stay as it is.
         KtCmEntityColor color = current;
@@ -200,11 +210,15 @@ bool PvGiSubEntityTraitsImpl::fillPlane(KtGeVector3d &normal) const
 
 void PvGiSubEntityTraitsImpl::setFillPlane(const KtGeVector3d *normal)
 {
+    ++m_stamp;
     m_fillPlane = normal ? *normal : KtGeVector3d(0.0, 0.0, 0.0);
 }
 
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
 {
+    // The holder keeps the low 32 bits, compared as it does.
+    if (marker != m_selectionMarker || m_data.selectionMarker() != marker)
+        ++m_stamp;
     if (marker != m_selectionMarker)
         m_changed = true;
     m_selectionMarker = marker;
@@ -1289,9 +1303,22 @@ unsigned int PvGiWorldDrawImpl::takeDrawableTraits(KtGiDrawable *drawable, bool 
     traits.setTraitsChanged(true);
     const unsigned int flags = drawable->setAttributes(&traits);
     replaced = false;
+    m_resolved.valid = false;
     if (traits.traitsChanged()) {
         m_affectedTraits = traits;
+        const std::uint64_t forgets = m_layerForgets;
         replaced = affectTrait(m_affectedTraits);
+        // Kept only where the view's table stays until the next forget: within a top-level
+        // internalDraw, and not rebuilt while resolving.
+        if (m_keepResolvedTraits && m_keepLastLayer && m_layerForgets == forgets) {
+            m_resolved.valid = true;
+            m_resolved.entity = traits.changeStamp();
+            m_resolved.affected = m_affectedTraits.changeStamp();
+            m_resolved.byBlock = m_byBlockTraits.changeStamp();
+            m_resolved.layerForgets = forgets;
+            m_resolved.view = m_pView;
+            m_resolved.database = m_context.database();
+        }
     }
     return flags;
 }
@@ -1841,8 +1868,18 @@ bool PvGiWorldDrawImpl::createTraitRecord()
     if (!current || !traits.traitsChanged())
         return false;
     flushStrokes();
-    m_affectedTraits = traits;
-    (void)affectTrait(m_affectedTraits);
+    // The traits takeDrawableTraits resolved, while nothing they came from changed since.
+    const bool kept = m_resolved.valid && m_keepLastLayer
+                      && m_resolved.entity == traits.changeStamp()
+                      && m_resolved.affected == m_affectedTraits.changeStamp()
+                      && m_resolved.byBlock == m_byBlockTraits.changeStamp()
+                      && m_resolved.layerForgets == m_layerForgets && m_resolved.view == m_pView
+                      && m_resolved.database == m_context.database();
+    m_resolved.valid = false;
+    if (!kept) {
+        m_affectedTraits = traits;
+        (void)affectTrait(m_affectedTraits);
+    }
     traits.setTraitsChanged(false);
 
     const PvGiLayerTraitsData *layer =
