@@ -596,7 +596,6 @@ TEST(PvGiTraits, TheFirstRecordOfADrawableIsTheSameWhetherItsResolvedTraitsAreKe
                  o.weight = KtDb::kLnWtByBlock;
                  o.before = [&](PvGiWorldDrawImpl &w) {
                      w.getByBlockTraits().setColor(6);
-                     w.getByBlockTraits().setLayer(blue);
                      w.getByBlockTraits().setLineType(dashed);
                      w.getByBlockTraits().setLineWeight(KtDb::kLnWt030);
                  };
