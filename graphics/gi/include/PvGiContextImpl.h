@@ -947,12 +947,21 @@ private:
     /// looked up again after the view rebuilt its table, and else gets default traits, answering
     /// null for this call.
     const PvGiLayerTraitsData *layerTraitsFor(KtDbObjectId layerId);
+
     /// The view's traits of the layer. Within one top-level internalDraw the last answer is
     /// kept, since a drawable asks for its layer's traits at every stage of its drawing
     /// (visibility, resolution, trait record, linetype); it is forgotten whenever the view's
     /// table is rebuilt here. Outside, the view may change its table between any two calls and
     /// every call asks the view.
-    const PvGiLayerTraitsData *viewLayerTraits(KtDbObjectId layerId) const;
+    const PvGiLayerTraitsData *viewLayerTraits(KtDbObjectId layerId) const
+    {
+        if (m_keepLastLayer && m_lastLayerKnown && m_lastLayerId == layerId)
+            return m_pLastLayer;
+        return askViewLayerTraits(layerId);
+    }
+
+    /// viewLayerTraits past its last answer: asks the view, and keeps the answer while allowed.
+    const PvGiLayerTraitsData *askViewLayerTraits(KtDbObjectId layerId) const;
 
     void forgetViewLayerTraits() const
     {

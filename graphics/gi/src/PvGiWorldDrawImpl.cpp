@@ -1747,7 +1747,7 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
-const PvGiLayerTraitsData *PvGiWorldDrawImpl::viewLayerTraits(KtDbObjectId layerId) const
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::askViewLayerTraits(KtDbObjectId layerId) const
 {
     if (!m_keepLastLayer)
         return m_pView->getLayerTraits(layerId);
