@@ -118,3 +118,97 @@ KtGiSubEntityTraitsBase::operator=(const KtGiSubEntityTraitsBase &other)
         holdMapper(*other.m_pMapper);
     return *this;
 }
+
+// The traits every drawable sets and the world draw reads back for each one, inline.
+inline void KtGiSubEntityTraitsBase::setTrueColor(const KtCmEntityColor &color)
+{
+    if (m_values.color.color() != color.color())
+        m_values.color = color;
+}
+
+inline void KtGiSubEntityTraitsBase::setLayer(KtDbObjectId layerId)
+{
+    if (m_values.layerId != layerId)
+        m_values.layerId = layerId;
+}
+
+inline void KtGiSubEntityTraitsBase::setLineType(KtDbObjectId lineTypeId)
+{
+    if (m_values.lineTypeId != lineTypeId)
+        m_values.lineTypeId = lineTypeId;
+}
+
+inline void KtGiSubEntityTraitsBase::setLineWeight(KtDb::LineWeight lineWeight)
+{
+    if (m_values.lineWeight != lineWeight)
+        m_values.lineWeight = lineWeight;
+}
+
+inline void KtGiSubEntityTraitsBase::setLineTypeScale(double scale)
+{
+    if (m_values.lineTypeScale != scale)
+        m_values.lineTypeScale = scale;
+}
+
+inline void KtGiSubEntityTraitsBase::setThickness(double thickness)
+{
+    if (m_values.thickness != thickness)
+        m_values.thickness = thickness;
+}
+
+inline void KtGiSubEntityTraitsBase::setPlotStyleName(KtDb::PlotStyleNameType type,
+                                                      KtDbObjectId plotStyleNameId)
+{
+    if (m_values.plotStyleNameType == type && m_values.plotStyleNameId == plotStyleNameId)
+        return;
+    m_values.plotStyleNameType = type;
+    m_values.plotStyleNameId = plotStyleNameId;
+}
+
+inline KtCmEntityColor KtGiSubEntityTraitsBase::trueColor() const
+{
+    return m_values.color;
+}
+
+inline KtDbObjectId KtGiSubEntityTraitsBase::layerId() const
+{
+    return m_values.layerId;
+}
+
+inline KtDbObjectId KtGiSubEntityTraitsBase::lineTypeId() const
+{
+    return m_values.lineTypeId;
+}
+
+inline KtDb::LineWeight KtGiSubEntityTraitsBase::lineWeight() const
+{
+    return m_values.lineWeight;
+}
+
+inline double KtGiSubEntityTraitsBase::lineTypeScale() const
+{
+    return m_values.lineTypeScale;
+}
+
+inline double KtGiSubEntityTraitsBase::thickness() const
+{
+    return m_values.thickness;
+}
+
+inline KtDb::PlotStyleNameType
+KtGiSubEntityTraitsBase::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
+{
+    plotStyleNameId = m_values.plotStyleNameId;
+    return m_values.plotStyleNameType;
+}
+
+inline KtGiFillType KtGiSubEntityTraitsBase::fillType() const
+{
+    return m_values.fillType;
+}
+
+inline void KtGiSubEntityTraitsBase::setFillType(KtGiFillType fillType)
+{
+    if (m_values.fillType != fillType)
+        m_values.fillType = fillType;
+}

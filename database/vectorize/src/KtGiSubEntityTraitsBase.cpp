@@ -17,24 +17,6 @@ void KtGiSubEntityTraitsBase::setColor(std::uint16_t colorIndex)
         (void)m_values.color.setColorIndex(static_cast<short>(colorIndex));
 }
 
-void KtGiSubEntityTraitsBase::setTrueColor(const KtCmEntityColor &color)
-{
-    if (m_values.color.color() != color.color())
-        m_values.color = color;
-}
-
-void KtGiSubEntityTraitsBase::setLayer(KtDbObjectId layerId)
-{
-    if (m_values.layerId != layerId)
-        m_values.layerId = layerId;
-}
-
-void KtGiSubEntityTraitsBase::setLineType(KtDbObjectId lineTypeId)
-{
-    if (m_values.lineTypeId != lineTypeId)
-        m_values.lineTypeId = lineTypeId;
-}
-
 void KtGiSubEntityTraitsBase::setSelectionMarker(std::int64_t marker)
 {
     // The marker is stored in 32 bits; wider markers keep their low half.
@@ -42,43 +24,10 @@ void KtGiSubEntityTraitsBase::setSelectionMarker(std::int64_t marker)
         m_values.selectionMarker = static_cast<std::int32_t>(static_cast<std::uint32_t>(marker));
 }
 
-void KtGiSubEntityTraitsBase::setFillType(KtGiFillType fillType)
-{
-    if (m_values.fillType != fillType)
-        m_values.fillType = fillType;
-}
-
-void KtGiSubEntityTraitsBase::setLineWeight(KtDb::LineWeight lineWeight)
-{
-    if (m_values.lineWeight != lineWeight)
-        m_values.lineWeight = lineWeight;
-}
-
-void KtGiSubEntityTraitsBase::setLineTypeScale(double scale)
-{
-    if (m_values.lineTypeScale != scale)
-        m_values.lineTypeScale = scale;
-}
-
-void KtGiSubEntityTraitsBase::setThickness(double thickness)
-{
-    if (m_values.thickness != thickness)
-        m_values.thickness = thickness;
-}
-
 void KtGiSubEntityTraitsBase::setVisualStyle(KtDbObjectId visualStyleId)
 {
     if (m_values.visualStyleId != visualStyleId)
         m_values.visualStyleId = visualStyleId;
-}
-
-void KtGiSubEntityTraitsBase::setPlotStyleName(KtDb::PlotStyleNameType type,
-                                               KtDbObjectId plotStyleNameId)
-{
-    if (m_values.plotStyleNameType == type && m_values.plotStyleNameId == plotStyleNameId)
-        return;
-    m_values.plotStyleNameType = type;
-    m_values.plotStyleNameId = plotStyleNameId;
 }
 
 void KtGiSubEntityTraitsBase::setMaterial(KtDbObjectId materialId)
@@ -132,51 +81,9 @@ std::uint16_t KtGiSubEntityTraitsBase::color() const
     return static_cast<std::uint16_t>(m_values.color.colorIndex());
 }
 
-KtCmEntityColor KtGiSubEntityTraitsBase::trueColor() const
-{
-    return m_values.color;
-}
-
-KtDbObjectId KtGiSubEntityTraitsBase::layerId() const
-{
-    return m_values.layerId;
-}
-
-KtDbObjectId KtGiSubEntityTraitsBase::lineTypeId() const
-{
-    return m_values.lineTypeId;
-}
-
-KtGiFillType KtGiSubEntityTraitsBase::fillType() const
-{
-    return m_values.fillType;
-}
-
-KtDb::LineWeight KtGiSubEntityTraitsBase::lineWeight() const
-{
-    return m_values.lineWeight;
-}
-
-double KtGiSubEntityTraitsBase::lineTypeScale() const
-{
-    return m_values.lineTypeScale;
-}
-
-double KtGiSubEntityTraitsBase::thickness() const
-{
-    return m_values.thickness;
-}
-
 KtDbObjectId KtGiSubEntityTraitsBase::visualStyle() const
 {
     return m_values.visualStyleId;
-}
-
-KtDb::PlotStyleNameType
-KtGiSubEntityTraitsBase::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
-{
-    plotStyleNameId = m_values.plotStyleNameId;
-    return m_values.plotStyleNameType;
 }
 
 KtDbObjectId KtGiSubEntityTraitsBase::materialId() const

@@ -117,7 +117,7 @@ private:
 /// whether a trait changed since the producers last wrote a trait record: a tracked setter sets
 /// the changed flag, and only setTraitsChanged clears it. A new holder counts as unchanged; the
 /// world draw marks its traits changed before each drawable.
-class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl : public TavoGiSubEntityTraits
+class PVGRAPHICS_EXPORT PvGiSubEntityTraitsImpl final : public TavoGiSubEntityTraits
 {
 public:
     PvGiSubEntityTraitsImpl() = default;
@@ -175,7 +175,11 @@ public:
 
     std::uint32_t attributeWord() const { return m_data.attributeWord(); }
 
-    void setAttributeWord(std::uint32_t attributes) { m_data.setAttributeWord(attributes); }
+    void setAttributeWord(std::uint32_t attributes)
+    {
+        ++m_stamp;
+        m_data.setAttributeWord(attributes);
+    }
 
     /// The sub-entity marker of the next primitive.
     std::int64_t selectionMarker() const { return m_selectionMarker; }
@@ -196,7 +200,16 @@ public:
 
     const KtCmTransparency &transparency() const { return m_data.transparency(); }
 
-    void setTraitsChanged(bool changed) { m_changed = changed; }
+    void setTraitsChanged(bool changed)
+    {
+        if (m_changed != changed)
+            ++m_stamp;
+        m_changed = changed;
+    }
+
+    /// Counts the calls that change what the holder holds (its changed flag too); a copy
+    /// assigned in counts as one. Two equal stamps of one holder mean it holds the same.
+    std::uint64_t changeStamp() const { return m_stamp; }
 
     bool traitsChanged() const { return m_changed; }
 
@@ -214,7 +227,118 @@ private:
     std::int64_t m_selectionMarker = 0;
     bool m_changed = false;
     KtGeVector3d m_fillPlane{0.0, 0.0, 0.0};
+    std::uint64_t m_stamp = 0; // not copied
 };
+
+// Read and set for every drawable and every trait it resolves: inline, and final, so that the
+// world draw's own calls are not dispatched.
+inline void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
+{
+    if (m_data.fillType() != fillType)
+        ++m_stamp;
+    m_data.setFillType(fillType);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineTypeScale(double scale)
+{
+    // As the holder compares before it stores.
+    if (m_data.lineTypeScale() != scale)
+        ++m_stamp;
+    m_data.setLineTypeScale(scale);
+}
+
+inline void PvGiSubEntityTraitsImpl::setThickness(double thickness)
+{
+    if (m_data.thickness() != thickness)
+        ++m_stamp;
+    m_data.setThickness(thickness);
+}
+
+inline void PvGiSubEntityTraitsImpl::setPlotStyleName(KtDb::PlotStyleNameType type,
+                                                      KtDbObjectId plotStyleNameId)
+{
+    KtDbObjectId id;
+    if (m_data.getPlotStyleNameId(id) != type || id != plotStyleNameId)
+        ++m_stamp;
+    m_data.setPlotStyleName(type, plotStyleNameId);
+}
+
+inline KtDb::PlotStyleNameType
+PvGiSubEntityTraitsImpl::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
+{
+    return m_data.getPlotStyleNameId(plotStyleNameId);
+}
+
+inline KtCmEntityColor PvGiSubEntityTraitsImpl::trueColor() const
+{
+    return m_data.trueColor();
+}
+
+inline KtDbObjectId PvGiSubEntityTraitsImpl::layerId() const
+{
+    return m_data.layerId();
+}
+
+inline KtDbObjectId PvGiSubEntityTraitsImpl::lineTypeId() const
+{
+    return m_data.lineTypeId();
+}
+
+inline KtGiFillType PvGiSubEntityTraitsImpl::fillType() const
+{
+    return m_data.fillType();
+}
+
+inline KtDb::LineWeight PvGiSubEntityTraitsImpl::lineWeight() const
+{
+    return m_data.lineWeight();
+}
+
+inline double PvGiSubEntityTraitsImpl::lineTypeScale() const
+{
+    return m_data.lineTypeScale();
+}
+
+inline double PvGiSubEntityTraitsImpl::thickness() const
+{
+    return m_data.thickness();
+}
+
+inline void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
+{
+    if (trueColor() != color) {
+        ++m_stamp;
+        m_changed = true;
+    }
+    m_data.setTrueColor(color);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
+{
+    if (lineWeight != this->lineWeight()) {
+        ++m_stamp;
+        m_changed = true;
+    }
+    m_data.setLineWeight(lineWeight);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
+{
+    if (layerId != this->layerId()) {
+        ++m_stamp;
+        m_changed = true;
+    }
+    m_data.setLayer(layerId);
+}
+
+inline void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
+{
+    if (lineTypeId != this->lineTypeId()) {
+        ++m_stamp;
+        m_changed = true;
+    }
+    m_data.setLineType(lineTypeId);
+}
 
 class PvGiWorldDrawImpl;
 
@@ -559,6 +683,16 @@ public:
     /// table, appended to the current display object; false without one or without a change
     /// since the last record.
     virtual bool createTraitRecord();
+
+    /// Whether the first trait record of a drawable takes the traits takeDrawableTraits
+    /// resolved while nothing they were resolved from changed (the default), or resolves them
+    /// again. The records are the same either way.
+    void setKeepResolvedTraits(bool keep)
+    {
+        m_keepResolvedTraits = keep;
+        m_resolved.valid = false;
+    }
+
     /// Fills record from the plot style data and the affected traits.
     void applyPlotStyle(PvDoPlotStyleTraitRecord *record, const KtPsPlotStyleData &data) const;
     /// A regen-draw record of drawable, which is drawn at display time; false without a current
@@ -813,14 +947,27 @@ private:
     /// looked up again after the view rebuilt its table, and else gets default traits, answering
     /// null for this call.
     const PvGiLayerTraitsData *layerTraitsFor(KtDbObjectId layerId);
+
     /// The view's traits of the layer. Within one top-level internalDraw the last answer is
     /// kept, since a drawable asks for its layer's traits at every stage of its drawing
     /// (visibility, resolution, trait record, linetype); it is forgotten whenever the view's
     /// table is rebuilt here. Outside, the view may change its table between any two calls and
     /// every call asks the view.
-    const PvGiLayerTraitsData *viewLayerTraits(KtDbObjectId layerId) const;
+    const PvGiLayerTraitsData *viewLayerTraits(KtDbObjectId layerId) const
+    {
+        if (m_keepLastLayer && m_lastLayerKnown && m_lastLayerId == layerId)
+            return m_pLastLayer;
+        return askViewLayerTraits(layerId);
+    }
 
-    void forgetViewLayerTraits() const { m_lastLayerKnown = false; }
+    /// viewLayerTraits past its last answer: asks the view, and keeps the answer while allowed.
+    const PvGiLayerTraitsData *askViewLayerTraits(KtDbObjectId layerId) const;
+
+    void forgetViewLayerTraits() const
+    {
+        m_lastLayerKnown = false;
+        ++m_layerForgets;
+    }
 
     /// internalDraw without the guard of the top-level call.
     PvDoDisplayObject *regenerate(KtGiDrawable *drawable, unsigned int &flags, bool noExtents);
@@ -922,6 +1069,28 @@ private:
     mutable const PvGiLayerTraitsData *m_pLastLayer = nullptr;
     mutable bool m_lastLayerKnown = false;
     bool m_keepLastLayer = false; // within a top-level internalDraw
+    // Counts forgetViewLayerTraits: each rebuild of the view's table here and each top-level
+    // internalDraw.
+    mutable std::uint64_t m_layerForgets = 0;
+
+    // What takeDrawableTraits resolved into the affected traits, taken by the drawable's first
+    // trait record in place of resolving again. It holds while none of the inputs of
+    // affectTrait changed: the entity, affected and by-block traits (by their stamps), the
+    // view's table of layer traits (kept within one top-level internalDraw and forgotten at
+    // each rebuild), the view and the context's database. Used once.
+    struct ResolvedTraits
+    {
+        bool valid = false;
+        std::uint64_t entity = 0;
+        std::uint64_t affected = 0;
+        std::uint64_t byBlock = 0;
+        std::uint64_t layerForgets = 0;
+        const PvGsViewImpl *view = nullptr;
+        const KtDbDatabase *database = nullptr;
+    };
+
+    ResolvedTraits m_resolved;
+    bool m_keepResolvedTraits = true;
 
     // The traits an outermost internalDraw puts back when its drawable throws. Kept here and
     // assigned, not made per drawable: a copy made and destroyed for every top-level entity

@@ -73,6 +73,7 @@ PvGiSubEntityTraitsImpl::PvGiSubEntityTraitsImpl(const PvGiSubEntityTraitsImpl &
 
 PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityTraitsImpl &other)
 {
+    ++m_stamp;
     m_data = other.m_data;
     m_selectionMarker = other.m_selectionMarker;
     m_changed = other.m_changed;
@@ -82,6 +83,7 @@ PvGiSubEntityTraitsImpl &PvGiSubEntityTraitsImpl::operator=(const PvGiSubEntityT
 
 void PvGiSubEntityTraitsImpl::resetSubEntityTraitsData()
 {
+    ++m_stamp;
     // The holder's defaults; the marker, the changed flag and the fill plane stay.
     m_data = KtGiSubEntityTraitsBase();
     m_data.setSelectionMarker(m_selectionMarker);
@@ -98,106 +100,51 @@ Tavo::ErrorStatus PvGiSubEntityTraitsImpl::edgeStyleOverride(std::uint32_t &, Kt
     return Tavo::eNotImplementedYet;
 }
 
-void PvGiSubEntityTraitsImpl::setFillType(KtGiFillType fillType)
-{
-    m_data.setFillType(fillType);
-}
-
-void PvGiSubEntityTraitsImpl::setLineTypeScale(double scale)
-{
-    m_data.setLineTypeScale(scale);
-}
-
-void PvGiSubEntityTraitsImpl::setThickness(double thickness)
-{
-    m_data.setThickness(thickness);
-}
-
 void PvGiSubEntityTraitsImpl::setVisualStyle(KtDbObjectId visualStyleId)
 {
+    ++m_stamp;
     m_data.setVisualStyle(visualStyleId);
 }
 
 void PvGiSubEntityTraitsImpl::setMaterial(KtDbObjectId materialId)
 {
+    ++m_stamp;
     m_data.setMaterial(materialId);
 }
 
 void PvGiSubEntityTraitsImpl::setMapper(const KtGiMapper *mapper)
 {
+    ++m_stamp;
     m_data.setMapper(mapper);
 }
 
 void PvGiSubEntityTraitsImpl::setSectionable(bool sectionable)
 {
+    ++m_stamp;
     m_data.setSectionable(sectionable);
 }
 
 void PvGiSubEntityTraitsImpl::setSelectionGeom(bool selectionGeom)
 {
+    ++m_stamp;
     m_data.setSelectionGeom(selectionGeom);
-}
-
-void PvGiSubEntityTraitsImpl::setPlotStyleName(KtDb::PlotStyleNameType type,
-                                               KtDbObjectId plotStyleNameId)
-{
-    m_data.setPlotStyleName(type, plotStyleNameId);
 }
 
 Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setDrawFlags(std::uint32_t flags)
 {
+    ++m_stamp;
     return m_data.setDrawFlags(flags);
 }
 
 Tavo::ErrorStatus PvGiSubEntityTraitsImpl::setShadowFlags(ShadowFlags flags)
 {
+    ++m_stamp;
     return m_data.setShadowFlags(flags);
-}
-
-KtDb::PlotStyleNameType
-PvGiSubEntityTraitsImpl::getPlotStyleNameId(KtDbObjectId &plotStyleNameId) const
-{
-    return m_data.getPlotStyleNameId(plotStyleNameId);
 }
 
 std::uint16_t PvGiSubEntityTraitsImpl::color() const
 {
     return m_data.color();
-}
-
-KtCmEntityColor PvGiSubEntityTraitsImpl::trueColor() const
-{
-    return m_data.trueColor();
-}
-
-KtDbObjectId PvGiSubEntityTraitsImpl::layerId() const
-{
-    return m_data.layerId();
-}
-
-KtDbObjectId PvGiSubEntityTraitsImpl::lineTypeId() const
-{
-    return m_data.lineTypeId();
-}
-
-KtGiFillType PvGiSubEntityTraitsImpl::fillType() const
-{
-    return m_data.fillType();
-}
-
-KtDb::LineWeight PvGiSubEntityTraitsImpl::lineWeight() const
-{
-    return m_data.lineWeight();
-}
-
-double PvGiSubEntityTraitsImpl::lineTypeScale() const
-{
-    return m_data.lineTypeScale();
-}
-
-double PvGiSubEntityTraitsImpl::thickness() const
-{
-    return m_data.thickness();
 }
 
 KtDbObjectId PvGiSubEntityTraitsImpl::visualStyle() const
@@ -245,6 +192,7 @@ void PvGiSubEntityTraitsImpl::setColor(std::uint16_t colorIndex)
     const KtCmEntityColor current = trueColor();
     if (current.colorMethod() == KtCmEntityColor::kForeground
         || (current.isByACI() && current.colorIndex() == 7) || current.colorIndex() != colorIndex) {
+        ++m_stamp;
         m_changed = true;
         // Set as a whole: the foreground answers index 7 and would otherwise stay as it is.
         KtCmEntityColor color = current;
@@ -263,43 +211,19 @@ bool PvGiSubEntityTraitsImpl::fillPlane(KtGeVector3d &normal) const
 
 void PvGiSubEntityTraitsImpl::setFillPlane(const KtGeVector3d *normal)
 {
+    ++m_stamp;
     m_fillPlane = normal ? *normal : KtGeVector3d(0.0, 0.0, 0.0);
-}
-
-void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
-{
-    if (trueColor() != color)
-        m_changed = true;
-    m_data.setTrueColor(color);
-}
-
-void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)
-{
-    if (lineWeight != this->lineWeight())
-        m_changed = true;
-    m_data.setLineWeight(lineWeight);
-}
-
-void PvGiSubEntityTraitsImpl::setLayer(KtDbObjectId layerId)
-{
-    if (layerId != this->layerId())
-        m_changed = true;
-    m_data.setLayer(layerId);
 }
 
 void PvGiSubEntityTraitsImpl::setSelectionMarker(std::int64_t marker)
 {
+    // The holder keeps the low 32 bits, compared as it does.
+    if (marker != m_selectionMarker || m_data.selectionMarker() != marker)
+        ++m_stamp;
     if (marker != m_selectionMarker)
         m_changed = true;
     m_selectionMarker = marker;
     m_data.setSelectionMarker(marker);
-}
-
-void PvGiSubEntityTraitsImpl::setLineType(KtDbObjectId lineTypeId)
-{
-    if (lineTypeId != this->lineTypeId())
-        m_changed = true;
-    m_data.setLineType(lineTypeId);
 }
 
 PvGiWorldDrawImpl::~PvGiWorldDrawImpl()
@@ -1380,9 +1304,22 @@ unsigned int PvGiWorldDrawImpl::takeDrawableTraits(KtGiDrawable *drawable, bool 
     traits.setTraitsChanged(true);
     const unsigned int flags = drawable->setAttributes(&traits);
     replaced = false;
+    m_resolved.valid = false;
     if (traits.traitsChanged()) {
         m_affectedTraits = traits;
+        const std::uint64_t forgets = m_layerForgets;
         replaced = affectTrait(m_affectedTraits);
+        // Kept only where the view's table stays until the next forget: within a top-level
+        // internalDraw, and not rebuilt while resolving.
+        if (m_keepResolvedTraits && m_keepLastLayer && m_layerForgets == forgets) {
+            m_resolved.valid = true;
+            m_resolved.entity = traits.changeStamp();
+            m_resolved.affected = m_affectedTraits.changeStamp();
+            m_resolved.byBlock = m_byBlockTraits.changeStamp();
+            m_resolved.layerForgets = forgets;
+            m_resolved.view = m_pView;
+            m_resolved.database = m_context.database();
+        }
     }
     return flags;
 }
@@ -1811,7 +1748,7 @@ bool PvGiWorldDrawImpl::affectPlotStyleName(KtDb::PlotStyleNameType &type, KtDbO
     return false;
 }
 
-const PvGiLayerTraitsData *PvGiWorldDrawImpl::viewLayerTraits(KtDbObjectId layerId) const
+const PvGiLayerTraitsData *PvGiWorldDrawImpl::askViewLayerTraits(KtDbObjectId layerId) const
 {
     if (!m_keepLastLayer)
         return m_pView->getLayerTraits(layerId);
@@ -1932,8 +1869,18 @@ bool PvGiWorldDrawImpl::createTraitRecord()
     if (!current || !traits.traitsChanged())
         return false;
     flushStrokes();
-    m_affectedTraits = traits;
-    (void)affectTrait(m_affectedTraits);
+    // The traits takeDrawableTraits resolved, while nothing they came from changed since.
+    const bool kept = m_resolved.valid && m_keepLastLayer
+                      && m_resolved.entity == traits.changeStamp()
+                      && m_resolved.affected == m_affectedTraits.changeStamp()
+                      && m_resolved.byBlock == m_byBlockTraits.changeStamp()
+                      && m_resolved.layerForgets == m_layerForgets && m_resolved.view == m_pView
+                      && m_resolved.database == m_context.database();
+    m_resolved.valid = false;
+    if (!kept) {
+        m_affectedTraits = traits;
+        (void)affectTrait(m_affectedTraits);
+    }
     traits.setTraitsChanged(false);
 
     const PvGiLayerTraitsData *layer =

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -448,5 +449,239 @@ TEST(PvGiTraits, ADrawableThatChangesLayersTakesEachLayersTraits)
         for (PvDoDisplayRecord *r = object.getDisplyRecordHead(); r; r = r->getNext())
             lines += dynamic_cast<PvDoTraitRecord *>(r) == nullptr;
         EXPECT_EQ(lines, static_cast<int>(c.layers.size())) << "one line per layer";
+    }
+}
+
+namespace {
+
+/// A drawable of given traits. Before its first line it may change what the world draw holds
+/// (its own traits, the by-block traits, the view's layers); between two lines it may draw
+/// another such drawable nested inside it, handing its own traits down by block.
+class TraitsTaker : public PvGiTransientTestDrawable
+{
+public:
+    std::uint32_t setAttributes(KtGiDrawableTraits *traits) override
+    {
+        traits->setTrueColor(color);
+        traits->setLayer(layer);
+        traits->setLineType(linetype);
+        traits->setLineWeight(weight);
+        traits->setPlotStyleName(plotStyleType, plotStyleId);
+        return child ? 2u : 0u;
+    }
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        auto *self = static_cast<PvGiWorldDrawImpl *>(worldDraw);
+        if (before)
+            before(*self);
+        line(worldDraw);
+        if (child)
+            (void)worldDraw->geometry().draw(child);
+        line(worldDraw);
+        return true;
+    }
+
+    /// What every trait record was made from: the affected linetype, which records do not
+    /// carry, after each line.
+    std::vector<KtDbObjectId> *linetypes = nullptr;
+    KtCmEntityColor color = KtCmEntityColor(0xC0000000u);
+    KtDbObjectId layer;
+    KtDbObjectId linetype;
+    KtDb::LineWeight weight = KtDb::kLnWtByLayer;
+    KtDb::PlotStyleNameType plotStyleType = KtDb::kPlotStyleNameByLayer;
+    KtDbObjectId plotStyleId;
+    std::function<void(PvGiWorldDrawImpl &)> before;
+    KtGiDrawable *child = nullptr;
+
+private:
+    void line(KtGiWorldDraw *worldDraw)
+    {
+        const KtGePoint3d points[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(10, 10, 0)};
+        (void)worldDraw->geometry().polyline(2, points);
+        if (linetypes)
+            linetypes->push_back(
+                    static_cast<PvGiWorldDrawImpl *>(worldDraw)->affectedTraits().lineTypeId());
+    }
+};
+
+/// Every field of a trait record that a replay reads, and the plot style's screening.
+std::vector<std::vector<std::int64_t>> recordFields(PvDoDisplayObject &object)
+{
+    std::vector<std::vector<std::int64_t>> out;
+    for (PvDoTraitRecord *record : traitRecords(object)) {
+        auto *styled = dynamic_cast<PvDoPlotStyleTraitRecord *>(record);
+        out.push_back({static_cast<std::int64_t>(record->color().color()),
+                       reinterpret_cast<std::intptr_t>(static_cast<KtDbStub *>(record->layer())),
+                       record->lineWeight(), record->selectionMarker(),
+                       styled ? styled->screening() : -1});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PvGiTraits, TheFirstRecordOfADrawableIsTheSameWhetherItsResolvedTraitsAreKeptOrNot)
+{
+    PvDoTestDrawing drawing;
+    const KtDbObjectId layerZero = drawing.addLine();
+    const KtDbObjectId red = drawing.addLine();
+    const KtDbObjectId blue = drawing.addLine();
+    const KtDbObjectId dashed = drawing.addLine();
+    const KtDbObjectId byLayer = drawing.db->byLayerLinetype();
+    const KtDbObjectId byBlock = drawing.db->byBlockLinetype();
+    ColorTable table;
+
+    auto layerOf = [](unsigned index, KtDbObjectId linetype) {
+        PvGiLayerTraitsData traits;
+        traits.color = KtCmEntityColor(0xC3000000u | index);
+        traits.linetypeId = linetype;
+        traits.lineweight = static_cast<int>(10 * index);
+        return traits;
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(TraitsTaker &outer, TraitsTaker &inner)> setUp;
+        std::function<void(PvFakeGsView &)> between = nullptr; // the two draws
+    };
+
+    const KtCmEntityColor byBlockColor(0xC1000000u);
+    const Case cases[] = {
+            {"by layer", [&](TraitsTaker &o, TraitsTaker &) { o.layer = red; }},
+            {"by layer linetype",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = blue;
+                 o.linetype = byLayer;
+             }},
+            {"by block at the top",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = layerZero;
+                 o.color = byBlockColor;
+                 o.linetype = byBlock;
+                 o.weight = KtDb::kLnWtByBlock;
+                 o.plotStyleType = KtDb::kPlotStyleNameByBlock;
+             }},
+            {"colour set before the first line",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.before = [](PvGiWorldDrawImpl &w) { w.subEntityTraits().setColor(4); };
+             }},
+            {"layer set to what it was",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.linetype = byLayer;
+                 o.before = [&](PvGiWorldDrawImpl &w) { w.subEntityTraits().setLayer(red); };
+             }},
+            {"layer changed before the first line",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.linetype = byLayer;
+                 o.before = [&](PvGiWorldDrawImpl &w) { w.subEntityTraits().setLayer(blue); };
+             }},
+            {"marker and lineweight set",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.before = [](PvGiWorldDrawImpl &w) {
+                     w.subEntityTraits().setSelectionMarker(9);
+                     w.subEntityTraits().setLineWeight(KtDb::kLnWt050);
+                 };
+             }},
+            {"by-block traits changed under it",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = layerZero;
+                 o.color = byBlockColor;
+                 o.linetype = byBlock;
+                 o.weight = KtDb::kLnWtByBlock;
+                 o.before = [&](PvGiWorldDrawImpl &w) {
+                     w.getByBlockTraits().setColor(6);
+                     w.getByBlockTraits().setLineType(dashed);
+                     w.getByBlockTraits().setLineWeight(KtDb::kLnWt030);
+                 };
+             }},
+            {"the affected traits changed under it",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.before = [](PvGiWorldDrawImpl &w) { w.affectedTraits().setColor(2); };
+             }},
+            {"a layer redefined between two regenerations",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = red;
+                 o.linetype = byLayer;
+                 o.plotStyleType = KtDb::kPlotStyleNameByLayer;
+             },
+             [&](PvFakeGsView &v) { v.setLayer(red, layerOf(5, dashed)); }},
+            {"a layer the view does not know",
+             [&](TraitsTaker &o, TraitsTaker &) {
+                 o.layer = dashed;
+                 o.linetype = byLayer;
+             }},
+            {"nested by block",
+             [&](TraitsTaker &o, TraitsTaker &i) {
+                 o.layer = blue;
+                 o.color = KtCmEntityColor(0xC3000003u);
+                 o.linetype = dashed;
+                 o.weight = KtDb::kLnWt020;
+                 i.layer = layerZero;
+                 i.color = byBlockColor;
+                 i.linetype = byBlock;
+                 i.weight = KtDb::kLnWtByBlock;
+                 i.plotStyleType = KtDb::kPlotStyleNameByBlock;
+                 o.child = &i;
+             }},
+            {"nested twice, the middle one by block",
+             [&](TraitsTaker &o, TraitsTaker &i) {
+                 o.layer = red;
+                 o.color = KtCmEntityColor(0xC3000002u);
+                 o.linetype = byLayer;
+                 i.layer = layerZero;
+                 i.color = byBlockColor;
+                 i.linetype = byBlock;
+                 o.child = &i;
+                 static TraitsTaker innermost;
+                 innermost = TraitsTaker();
+                 innermost.layer = layerZero;
+                 innermost.color = byBlockColor;
+                 innermost.linetype = byBlock;
+                 innermost.weight = KtDb::kLnWtByBlock;
+                 innermost.linetypes = i.linetypes;
+                 i.child = &innermost;
+             }},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::int64_t>> fields[2];
+        std::vector<KtDbObjectId> linetypes[2];
+        for (int keep = 0; keep < 2; ++keep) {
+            PvFakeGsView view;
+            view.addLayerZero(layerZero);
+            view.setLayer(layerZero, layerOf(7, byLayer));
+            view.setLayer(red, layerOf(1, dashed));
+            view.setLayer(blue, layerOf(5, KtDbObjectId()));
+            PvGiWorldDrawImpl worldDraw;
+            worldDraw.setCurrentGsView(&view);
+            worldDraw.context()->setDatabase(drawing.db.get());
+            worldDraw.context()->setPlotStyleTable(&table);
+            worldDraw.setKeepResolvedTraits(keep == 1);
+            TraitsTaker outer, inner;
+            outer.linetypes = inner.linetypes = &linetypes[keep];
+            c.setUp(outer, inner);
+            PvDoComplexDisplayObject object;
+            worldDraw.pushCurrentDisplayObject(&object);
+            // Twice: the second draw starts from what the first left behind.
+            for (int round = 0; round < 2; ++round) {
+                if (round == 1 && c.between)
+                    c.between(view);
+                unsigned int flags = 0;
+                (void)worldDraw.internalDraw(&outer, flags, true);
+            }
+            worldDraw.popCurrentDisplayObject();
+            fields[keep] = recordFields(object);
+        }
+        EXPECT_FALSE(fields[0].empty());
+        EXPECT_EQ(fields[1], fields[0]);
+        EXPECT_EQ(linetypes[1], linetypes[0]);
     }
 }
