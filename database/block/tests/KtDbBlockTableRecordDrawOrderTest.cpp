@@ -66,6 +66,22 @@ protected:
 
     KtDbBlockTableRecord *open(KtDb::OpenMode mode) const { return openRecord(recordId, mode); }
 
+    /// Appends a line to the record; its id (null when it was not added).
+    KtDbObjectId appendLine() const
+    {
+        KtDbObjectId added;
+        KtDbBlockTableRecord *record = open(KtDb::kForWrite);
+        if (!record)
+            return added;
+        auto *line = new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(5, 1, 0));
+        if (record->appendKtDbEntity(added, line) == Tavo::eOk)
+            EXPECT_EQ(line->close(), Tavo::eOk);
+        else
+            delete line;
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        return added;
+    }
+
     /// Makes the draw-order table and gives entity the sort handle of another entity.
     void sortAs(KtDbObjectId entity, KtDbObjectId as)
     {
@@ -153,12 +169,8 @@ TEST_F(KtDbBlockTableRecordDrawOrderTest, DrawingAndSortedIterationFollowTheTabl
     EXPECT_EQ(iterated(true), (std::vector<KtDbObjectId>{lines[1], lines[0]}));
 
     // A line appended later joins the walk, on top under its own handle.
-    KtDbBlockTableRecord *record = open(KtDb::kForWrite);
-    auto *line = new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(5, 1, 0));
-    KtDbObjectId added;
-    ASSERT_EQ(record->appendKtDbEntity(added, line), Tavo::eOk);
-    ASSERT_EQ(line->close(), Tavo::eOk);
-    ASSERT_EQ(record->close(), Tavo::eOk);
+    const KtDbObjectId added = appendLine();
+    ASSERT_FALSE(added.isNull());
     EXPECT_EQ(iterated(true), (std::vector<KtDbObjectId>{lines[1], lines[0], added}));
 }
 
@@ -170,12 +182,8 @@ TEST_F(KtDbBlockTableRecordDrawOrderTest, EachDrawFollowsWhatChangedSinceTheLast
     EXPECT_EQ(drawnIn(kKtGiStandardDisplay), lines) << "the kept order, unchanged";
 
     // Appended.
-    KtDbBlockTableRecord *record = open(KtDb::kForWrite);
-    auto *line = new KtDbLine(KtGePoint3d(5, 0, 0), KtGePoint3d(5, 1, 0));
-    KtDbObjectId added;
-    ASSERT_EQ(record->appendKtDbEntity(added, line), Tavo::eOk);
-    ASSERT_EQ(line->close(), Tavo::eOk);
-    ASSERT_EQ(record->close(), Tavo::eOk);
+    const KtDbObjectId added = appendLine();
+    ASSERT_FALSE(added.isNull());
     EXPECT_EQ(drawnIn(kKtGiStandardDisplay),
               (std::vector<KtDbObjectId>{lines[0], lines[1], lines[2], added}));
 
