@@ -63,21 +63,6 @@ int areaListEntityCount(KtDbDatabase *db)
     return count;
 }
 
-/// The world point in the view's pixels, through the active viewport.
-bool areaListPixel(KtGePoint3d point, QPoint &pixel)
-{
-    TavoViewport *viewport = tavoGetActiveViewport();
-    if (!viewport)
-        return false;
-    point.transformBy(viewport->wcs2dcsMtx());
-    point.z = 0;
-    KtGePoint3d out;
-    if (!viewport->dcs2scs(point, out))
-        return false;
-    pixel = QPoint(int(std::lround(out.x)), int(std::lround(out.y)));
-    return true;
-}
-
 using AreaListSteps = QVector<std::function<bool()>>;
 
 /// The watched run: the drawing as opened, then each command typed, its prompts waited for, its
@@ -212,7 +197,7 @@ private:
             return false;
         QPoint pixel;
         PVUI::DrawingView *shown = view();
-        if (!areaListPixel(world, pixel) || !shown->rect().contains(pixel + miss)) {
+        if (!pvShownWorldPixel(world, pixel) || !shown->rect().contains(pixel + miss)) {
             m_faults << QStringLiteral("the point %1, %2 is not in the view")
                                 .arg(world.x)
                                 .arg(world.y);

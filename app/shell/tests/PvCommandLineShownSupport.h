@@ -9,6 +9,7 @@
 #include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
+#include "TavoViewport.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -38,6 +40,21 @@
 #include "DrawingWindow.h"
 
 /// The history lines of the active document's command line.
+/// The world point in the view's pixels, through the active viewport.
+inline bool pvShownWorldPixel(KtGePoint3d point, QPoint &pixel)
+{
+    TavoViewport *viewport = tavoGetActiveViewport();
+    if (!viewport)
+        return false;
+    point.transformBy(viewport->wcs2dcsMtx());
+    point.z = 0;
+    KtGePoint3d out;
+    if (!viewport->dcs2scs(point, out))
+        return false;
+    pixel = QPoint(int(std::lround(out.x)), int(std::lround(out.y)));
+    return true;
+}
+
 inline QStringList pvCommandLineHistory()
 {
     TavoDocContext *context = GetTavoAppCtxActiveDocContext();

@@ -41,21 +41,6 @@ const KtGePoint3d kSecondEnd(199.6812627452187, 194.695759123913, 0.0);
 /// How far from each end the hand clicks, in pixels: near enough for the endpoint snap.
 const QPoint kMiss(3, -2);
 
-/// The world point in the view's pixels, through the active viewport.
-bool toPixel(KtGePoint3d point, QPoint &pixel)
-{
-    TavoViewport *viewport = tavoGetActiveViewport();
-    if (!viewport)
-        return false;
-    point.transformBy(viewport->wcs2dcsMtx());
-    point.z = 0;
-    KtGePoint3d out;
-    if (!viewport->dcs2scs(point, out))
-        return false;
-    pixel = QPoint(int(std::lround(out.x)), int(std::lround(out.y)));
-    return true;
-}
-
 /// The watched run: a list of steps, each called on every tick until it answers true.
 class DistWatcher : public PvCommandLineStepRunner
 {
@@ -144,7 +129,7 @@ private:
         if (m_stepClock.elapsed() < 500)
             return false;
         QPoint pixel;
-        if (!toPixel(end, pixel)) {
+        if (!pvShownWorldPixel(end, pixel)) {
             m_faults << QStringLiteral("no pixel for the line's end");
             finish();
             return true;
