@@ -277,6 +277,9 @@ template <class Host, class Graphics> struct PvRealViewBenchScene
             return false;
         }
         manager->setGUIDevice(device);
+        // Timed as the drawing view's device is once its first frame has shown: its cache holds
+        // the whole virtual boundary.
+        dynamic_cast<PvGsQtScreenDeviceImpl *>(made)->setNarrowsFirstRegeneration(false);
         device->onSize(width, height);
         KtDbBlockTableRecord *space = nullptr;
         if (ktdbOpenObjectAs(db->currentSpaceId(), space, KtDb::kForRead) != Tavo::eOk) {

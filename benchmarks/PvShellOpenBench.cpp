@@ -11,6 +11,9 @@
 // ended: every view of its device holds a valid cache and knows the extents of what it drew. The
 // regeneration reports its progress, which lets events in: a paint handled then shows a frame
 // from before the regeneration (or none), and ending the run there timed a fraction of the open.
+// The first regeneration of a view draws what its visible field shows; the view regenerates
+// within its whole virtual boundary (what later pans and zooms are painted from) once that frame
+// is shown. BM_OpenToWholeBoundary times the open to the paint that follows that regeneration.
 //
 // Reading alone is timed twice: again and again in this process (BM_ReadAlone), and, as the open
 // is, once per fresh process (BM_ReadAloneFreshProcess, --read-child).
@@ -55,6 +58,16 @@ namespace {
 
 /// Set in a child run: where it writes the milliseconds from the open request to the first frame.
 const char *g_resultPath = nullptr;
+/// Set in a child run that waits for the frame of the whole virtual boundary.
+bool g_wholeBoundary = false;
+
+/// Whether view's cache reaches beyond its visible field: a view that drew its field alone has a
+/// boundary one pixel beyond it, a whole boundary is several fields wide.
+bool holdsTheWholeBoundary(const KtGsView &view)
+{
+    KtGePoint3d low, high;
+    return view.getVirtualBoundary(low, high) && high.x - low.x > 2.0 * view.fieldWidth();
+}
 
 /// Whether view paints a whole frame of its drawing: its document is set up and every view of
 /// its graphics device has regenerated (a valid cache and the extents of what it drew). During a
@@ -71,7 +84,8 @@ bool showsTheWholeDrawing(const PVUI::DrawingView &view)
     for (int i = 0; i < device->numViews(); ++i) {
         const KtGsView *gsView = device->viewAt(i);
         KtGeExtents3d drawn;
-        if (!gsView || !gsView->isValid() || !gsView->dcsWorldExtend(drawn, false))
+        if (!gsView || !gsView->isValid() || !gsView->dcsWorldExtend(drawn, false)
+            || (g_wholeBoundary && !holdsTheWholeBoundary(*gsView)))
             return false;
     }
     return true;
@@ -117,9 +131,10 @@ void watchTheOpen()
 }
 Q_COREAPP_STARTUP_FUNCTION(watchTheOpen)
 
-int runChild(const char *drawing, const char *result)
+int runChild(const char *drawing, const char *result, bool wholeBoundary)
 {
     g_resultPath = result;
+    g_wholeBoundary = wholeBoundary;
     char name[] = "MorvaViewer";
     std::vector<char> path(drawing, drawing + std::strlen(drawing) + 1);
     char *argv[] = {name, path.data(), nullptr};
@@ -131,15 +146,17 @@ int runChild(const char *drawing, const char *result)
 
 std::string g_self;
 
-/// One run of the viewer on drawing; the milliseconds to the first frame, negative on failure.
-/// cpuSeconds: the child's whole CPU time (start-up included).
-double timeOneOpen(const std::string &drawing, double &cpuSeconds)
+/// One run of the viewer on drawing; the milliseconds to the first frame (with wholeBoundary, to
+/// the frame of the whole virtual boundary), negative on failure. cpuSeconds: the child's whole
+/// CPU time (start-up included).
+double timeOneOpen(const std::string &drawing, double &cpuSeconds, bool wholeBoundary)
 {
     const std::string root = pvShellBenchFolder().path() + "/run";
     const std::string result = root + "/open-ms.txt";
     PvShellBenchRun run;
-    const double ms =
-            pvTimeShellBenchChild({g_self, "--open-child", drawing, result}, root, result, &run);
+    const double ms = pvTimeShellBenchChild(
+            {g_self, wholeBoundary ? "--whole-child" : "--open-child", drawing, result}, root,
+            result, &run);
     if (run.ok)
         cpuSeconds = run.cpuSeconds;
     return ms;
@@ -216,7 +233,7 @@ double readOnce(const std::string &path, bool dwg)
     return es == Tavo::eOk ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
 }
 
-void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)())
+void timeOpens(benchmark::State &state, const std::string &(*drawing)(), bool wholeBoundary)
 {
     const std::string &path = drawing();
     if (path.empty()) {
@@ -226,7 +243,7 @@ void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)(
     double cpu = 0;
     for (auto _ : state) {
         double seconds = 0;
-        const double ms = timeOneOpen(path, seconds);
+        const double ms = timeOneOpen(path, seconds, wholeBoundary);
         if (ms < 0) {
             state.SkipWithError("the viewer painted no frame of the drawing");
             return;
@@ -235,6 +252,16 @@ void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)(
         state.SetIterationTime(ms / 1000);
     }
     state.counters["process_cpu_s"] = cpu / double(state.iterations());
+}
+
+void BM_OpenToFirstFrame(benchmark::State &state, const std::string &(*drawing)())
+{
+    timeOpens(state, drawing, false);
+}
+
+void BM_OpenToWholeBoundary(benchmark::State &state, const std::string &(*drawing)())
+{
+    timeOpens(state, drawing, true);
 }
 
 void BM_ReadAlone(benchmark::State &state, const std::string &(*drawing)(), bool dwg)
@@ -302,6 +329,10 @@ BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dwg, mixedDwg)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToWholeBoundary, mixed_dwg, mixedDwg)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadAlone, mixed_dwg, mixedDwg, true)
         ->UseManualTime()
         ->Iterations(3)
@@ -311,6 +342,10 @@ BENCHMARK_CAPTURE(BM_ReadAloneFreshProcess, mixed_dwg, mixedDwg, true)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenToFirstFrame, mixed_dxf, mixedDxf)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenToWholeBoundary, mixed_dxf, mixedDxf)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
@@ -342,7 +377,9 @@ BENCHMARK_CAPTURE(BM_ReadAlone, plan_dxf, planDxf, false)
 int main(int argc, char **argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--open-child") == 0)
-        return runChild(argv[2], argv[3]);
+        return runChild(argv[2], argv[3], false);
+    if (argc == 4 && std::strcmp(argv[1], "--whole-child") == 0)
+        return runChild(argv[2], argv[3], true);
     if (argc == 5 && std::strcmp(argv[1], "--read-child") == 0)
         return runReadChild(argv[2], argv[3], std::strcmp(argv[4], "dwg") == 0);
     g_self = std::filesystem::canonical("/proc/self/exe").string();

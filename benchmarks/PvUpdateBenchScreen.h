@@ -80,6 +80,9 @@ struct UpdateScreen
             return;
         }
         manager.setGUIDevice(device);
+        // Timed as the drawing view's device is once its first frame has shown: its cache holds
+        // the whole virtual boundary.
+        dynamic_cast<PvGsQtScreenDeviceImpl *>(made)->setNarrowsFirstRegeneration(false);
 
         // The drawing view's first resize gives the device its size.
         device->onSize(kRegenWidth, kRegenHeight);

@@ -1,10 +1,12 @@
 // ZOOM as a user meets it on a real X server: the program opens a drawing saved with a small view
-// of its corner, and the whole drawing shows after View > Zoom Extents, after the zoom-extents
-// button of the tool panel and after ZOOM and E typed at the command line, each time framed as
-// its model extents are through the view; ZOOM P brings the corner back each time, and ZOOM
-// Dynamic ended with Esc leaves it. The child writes what it saw into a report; the test reads
-// it.
+// of its corner (its first frame draws the corner alone, and the view regenerates within its
+// whole virtual boundary once that frame shows), and the whole drawing shows after View > Zoom
+// Extents, after the zoom-extents button of the tool panel and after ZOOM and E typed at the
+// command line, each time framed as its model extents are through the view; ZOOM P brings the
+// corner back each time, and ZOOM Dynamic ended with Esc leaves it. The child writes what it saw
+// into a report; the test reads it.
 
+#include "ITavoGsDevice.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
@@ -12,6 +14,7 @@
 #include "KtDbExtents.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtGsView.h"
 #include "PvApplication.h"
 #include "PvMixedBenchDrawing.h"
 #include "PvPictureCompare.h"
@@ -20,6 +23,7 @@
 #include "PvViewPictureBox.h"
 #include "PvXServer.h"
 #include "TavoDocContext.h"
+#include "TavoGraphics.h"
 #include "TavoViewport.h"
 
 #include <QCursor>
@@ -49,6 +53,7 @@
 #include "CommandLineEditor.h"
 #include "DrawingDoc.h"
 #include "DrawingView.h"
+#include "DrawingViewPrivate.h"
 #include "DrawingWindow.h"
 #include "QPvMessageCenter.h"
 #include "Workbench.h"
@@ -225,6 +230,16 @@ private:
         else if (whole.width() < 4 * shown->width())
             m_faults << QStringLiteral("the drawing opened on ") + boxText(whole)
                                 + QStringLiteral(", not on its corner");
+        // Its first frame drew the corner alone; once that frame showed, the view regenerated
+        // within its whole virtual boundary, several fields wide, and the picture stayed.
+        TavoGraphics *graphics =
+                shown->viewPrivate() ? shown->viewPrivate()->GetGraphics() : nullptr;
+        const ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
+        const KtGsView *gsView = device && device->numViews() > 0 ? device->viewAt(0) : nullptr;
+        KtGePoint3d low, high;
+        if (!gsView || !gsView->getVirtualBoundary(low, high)
+            || !(high.x - low.x > 2.0 * gsView->fieldWidth()))
+            m_faults << QStringLiteral("the view did not regenerate beyond its first frame");
         return true;
     }
 

@@ -995,6 +995,12 @@ private:
     void settleRoughTexts(KtGiDrawable *root);
     /// Where box, in the 2D regular plane, lies against the view's virtual boundary.
     BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
+    /// Whether box, in the 2D regular plane, lies inside the whole boundary of a view whose
+    /// first regeneration draws its visible field alone; false for any other view.
+    bool insideWholeBoundary(const KtGeExtents3d &box) const;
+    /// Where box lies against the boundary from low to high.
+    static BoundaryFit fitWithin(const KtGeExtents3d &box, const KtGePoint3d &low,
+                                 const KtGePoint3d &high);
     /// Sorts a drawable by the world extents it drew as cull sorts it by its box: integer
     /// receives whether its records take the integer form, and keep turns false for a
     /// persistent drawable wholly outside. False when it is dropped anyway, so that the form

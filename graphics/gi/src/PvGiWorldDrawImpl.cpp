@@ -1000,6 +1000,10 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
         }
         break;
     case BoundaryFit::Across:
+        // Across the visible field a first regeneration draws alone, inside the whole boundary:
+        // in the form the whole boundary keeps it in.
+        if (!enhancementBit0() && insideWholeBoundary(box))
+            m_integerCoordinates = true;
         break;
     }
 }
@@ -1218,6 +1222,23 @@ PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::boundaryFit(const KtGeExtents3
     KtGePoint3d low;
     KtGePoint3d high;
     m_pView->getVirtualBoundary(low, high);
+    return fitWithin(box, low, high);
+}
+
+bool PvGiWorldDrawImpl::insideWholeBoundary(const KtGeExtents3d &box) const
+{
+    if (!m_pView->isBoundaryNarrowed())
+        return false;
+    KtGePoint3d low;
+    KtGePoint3d high;
+    m_pView->getWholeBoundary(low, high);
+    return fitWithin(box, low, high) == BoundaryFit::Inside;
+}
+
+PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::fitWithin(const KtGeExtents3d &box,
+                                                            const KtGePoint3d &low,
+                                                            const KtGePoint3d &high)
+{
     const KtGePoint3d &bmin = box.minPoint();
     const KtGePoint3d &bmax = box.maxPoint();
     if (bmin.x > low.x && bmin.y > low.y && bmax.x < high.x && bmax.y < high.y)
@@ -1249,6 +1270,7 @@ bool PvGiWorldDrawImpl::sortByDrawn(const KtGeExtents3d &drawn, bool persistentW
         }
         return true;
     case BoundaryFit::Across:
+        integer = !enhancementBit0() && insideWholeBoundary(box);
         return true;
     }
     return true;

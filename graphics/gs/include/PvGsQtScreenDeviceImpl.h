@@ -44,6 +44,19 @@ public:
     /// Whether the last whole update moved the picture before it instead of drawing everything.
     bool lastUpdateMovedPicture() const { return m_movedPicture; }
 
+    /// Whether the first full regeneration of each view draws its visible field alone (see
+    /// PvGsViewImpl::narrowNextBoundary): the first frame costs what it shows. Once it is
+    /// painted, an idle step regenerates the view within its whole boundary, through the
+    /// application's repair of its active device where there is one; a motion tried first does
+    /// so itself. Off unless set.
+    void setNarrowsFirstRegeneration(bool on) { m_narrowsFirstRegeneration = on; }
+
+    /// Whether a view's cache holds the visible field alone.
+    bool hasNarrowedView() const;
+    /// Each view whose cache holds its visible field alone drops it, to regenerate within its
+    /// whole boundary at the next update; whether there was one.
+    bool widenViews();
+
 private:
     /// The picture of a full update, kept for the frames of a motion.
     struct KeptFrame
@@ -76,4 +89,5 @@ private:
     bool m_shownKnown = false;
     bool m_composing = false;
     bool m_movedPicture = false;
+    bool m_narrowsFirstRegeneration = false;
 };

@@ -293,6 +293,36 @@ public:
     /// True when the drawing extents lay inside the virtual boundary when it was last computed.
     virtual bool isAllEntInRegenBoundary() const;
 
+    /// Asks that the next full regeneration draw the visible field alone: the boundary it
+    /// computes is narrowed to one pixel beyond the field, so that the first frame of a drawing
+    /// costs what it shows. Only a view of model space that is not a floating viewport is
+    /// narrowed, and only when the drawing's extents do not lie within the field already (there
+    /// narrowing leaves nothing out). The boundary the regeneration would have had is kept: a
+    /// motion is tried against it, and widenBoundary makes the view regenerate within it, as
+    /// any change of the camera or of the view's rectangle does.
+    void narrowNextBoundary() { m_narrowNextBoundary = true; }
+
+    /// Whether the boundary of the last full regeneration was narrowed to the visible field.
+    bool isBoundaryNarrowed() const { return m_boundaryNarrowed; }
+
+    /// The boundary the view's records are kept for: the whole one while the boundary is
+    /// narrowed, else the virtual boundary.
+    bool getWholeBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const
+    {
+        if (!m_boundaryNarrowed)
+            return getVirtualBoundary(minPoint, maxPoint);
+        minPoint = m_wideMin;
+        maxPoint = m_wideMax;
+        return true;
+    }
+
+    /// Whether the view has had a full regeneration.
+    bool hasRegenerated() const { return m_regenerated; }
+
+    /// A view whose boundary is narrowed drops its cache: its next update regenerates within
+    /// the whole boundary. Nothing for any other view.
+    void widenBoundary();
+
     virtual PvGsDeviceImpl *getDevice() const;
     /// The view's traits of the layer, or null.
     virtual const PvGiLayerTraitsData *getLayerTraits(KtDbObjectId layerId) const;
@@ -953,6 +983,13 @@ protected:
     KtGePoint3d m_virtualMax;
     /// Set when the view recomputes its virtual boundary.
     bool m_allEntInRegenBoundary = false;
+    /// The boundary the last full regeneration would have had, when it narrowed its own.
+    KtGePoint3d m_wideMin;
+    KtGePoint3d m_wideMax;
+    bool m_wideAllEntInRegenBoundary = false;
+    bool m_narrowNextBoundary = false;
+    bool m_boundaryNarrowed = false;
+    bool m_regenerated = false;
     KtGeMatrix3d m_modelToWorld;
     KtGePoint2d m_pixelsPerUnit{1.0, 1.0};
     KtGePoint3d m_position;

@@ -74,9 +74,13 @@ KtGsDevice *PvGsClassFactoryImpl::createDevice(void *window, GS::DeviceType type
 {
     PvGsDeviceImpl *device = nullptr;
     switch (type) {
-    case GS::kScreenDevice:
-        device = new PvGsQtScreenDeviceImpl(static_cast<PvGrQtDoubleBufferImage *>(window));
+    case GS::kScreenDevice: {
+        auto *screen = new PvGsQtScreenDeviceImpl(static_cast<PvGrQtDoubleBufferImage *>(window));
+        // A drawing view shows its first frame as soon as what it shows is drawn.
+        screen->setNarrowsFirstRegeneration(true);
+        device = screen;
         break;
+    }
     case GS::kPrintDevice:
         device = new PvGsPrintDeviceImpl;
         break;

@@ -2,6 +2,7 @@
 #include "PvGsQtScreenDeviceImpl.h"
 
 #include "ITavoGrRenderer.h"
+#include "ITavoGraphics.h"
 #include "KtGsView.h"
 #include "PvDoDrawInfo.h"
 #include "PvDoManager.h"
@@ -62,6 +63,53 @@ void fillPolygon(ITavoGrRenderer &renderer, const tagPOINT *points, unsigned int
     (void)renderer.polygonOut(points, 4, true);
 }
 
+// The timer of an idle step. It never outlives the application (a post routine deletes it
+// first, while the event loop can still stop it) nor this library (the timer's holder deletes it
+// when the library is unloaded): a step due later is dropped, never run in unloaded code.
+struct IdleStepTimer
+{
+    void (*step)();
+    void (*drop)(); ///< deletes the timer: the post routine
+    QTimer *timer = nullptr;
+
+    IdleStepTimer(void (*stepFunction)(), void (*dropFunction)())
+        : step(stepFunction), drop(dropFunction)
+    {}
+
+    IdleStepTimer(const IdleStepTimer &) = delete;
+    IdleStepTimer &operator=(const IdleStepTimer &) = delete;
+
+    ~IdleStepTimer()
+    {
+        if (!timer)
+            return;
+        qRemovePostRoutine(drop);
+        drop();
+    }
+
+    /// The step after ms, unless it is due already; nothing without an application.
+    void startSoon(int ms)
+    {
+        if (!QCoreApplication::instance())
+            return;
+        if (!timer) {
+            timer = new QTimer;
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, step);
+            qAddPostRoutine(drop);
+        }
+        if (!timer->isActive())
+            timer->start(ms);
+    }
+
+    /// The step again after ms, when the timer is there.
+    void again(int ms)
+    {
+        if (timer)
+            timer->start(ms);
+    }
+};
+
 // Entities the spatial index places in one idle step: a few milliseconds of work, so that input
 // that comes meanwhile does not wait long.
 constexpr int kHeldIndexSlice = 16384;
@@ -69,38 +117,17 @@ constexpr int kHeldIndexSlice = 16384;
 // shows its frame on the screen may still be on its way.
 constexpr int kHeldIndexFirstStepMs = 50;
 
-// The timer of the idle steps. It never outlives the application (a post routine deletes it
-// first, while the event loop can still stop it) nor this library (the holder deletes it when
-// the library is unloaded): a step due later is dropped, never run in unloaded code.
-QTimer *g_pHeldIndexTimer = nullptr;
+void placeHeldIndexSlice();
 
-void dropHeldIndexTimer()
-{
-    delete g_pHeldIndexTimer;
-    g_pHeldIndexTimer = nullptr;
-}
-
-struct HeldIndexTimerHolder
-{
-    HeldIndexTimerHolder() = default;
-    HeldIndexTimerHolder(const HeldIndexTimerHolder &) = delete;
-    HeldIndexTimerHolder &operator=(const HeldIndexTimerHolder &) = delete;
-
-    ~HeldIndexTimerHolder()
-    {
-        if (!g_pHeldIndexTimer)
-            return;
-        qRemovePostRoutine(&dropHeldIndexTimer);
-        dropHeldIndexTimer();
-    }
-};
-
-HeldIndexTimerHolder g_heldIndexTimerHolder;
+IdleStepTimer g_heldIndexStep(&placeHeldIndexSlice, [] {
+    delete g_heldIndexStep.timer;
+    g_heldIndexStep.timer = nullptr;
+});
 
 void placeHeldIndexSlice()
 {
-    if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice) && g_pHeldIndexTimer)
-        g_pHeldIndexTimer->start(0);
+    if (tavoPlaceHeldIndexEntriesAfterRegen(kHeldIndexSlice))
+        g_heldIndexStep.again(0);
 }
 
 // Once a frame is drawn, the entities that the regeneration before it held back from the
@@ -108,16 +135,60 @@ void placeHeldIndexSlice()
 // first places them all itself.
 void placeHeldIndexEntriesSoon()
 {
-    if (!QCoreApplication::instance() || !tavoPlaceHeldIndexEntriesAfterRegen(0))
+    if (tavoPlaceHeldIndexEntriesAfterRegen(0))
+        g_heldIndexStep.startSoon(kHeldIndexFirstStepMs);
+}
+
+// A device whose first frame drew only the visible field regenerates within the whole boundary
+// once that frame is on the screen. The first try waits as the spatial index's first step does;
+// a device that is not the application's active one then is tried again later.
+constexpr int kWidenFirstStepMs = kHeldIndexFirstStepMs;
+constexpr int kWidenAgainMs = 250;
+
+/// The devices waiting to regenerate within the whole boundary.
+std::vector<PvGsQtScreenDeviceImpl *> g_narrowedDevices;
+
+void widenNarrowedDevices();
+
+IdleStepTimer g_widenStep(&widenNarrowedDevices, [] {
+    delete g_widenStep.timer;
+    g_widenStep.timer = nullptr;
+});
+
+void widenNarrowedDevices()
+{
+    // A view regenerated meanwhile (a move, a regeneration asked for) needs nothing more.
+    g_narrowedDevices.erase(std::remove_if(g_narrowedDevices.begin(), g_narrowedDevices.end(),
+                                           [](const PvGsQtScreenDeviceImpl *device) {
+                                               return !device->hasNarrowedView();
+                                           }),
+                            g_narrowedDevices.end());
+    PvGsHostServices &host = PvGsHostServices::instance();
+    if (!host.activeGsView || !host.invalidateActiveGraphics) {
+        // No application draws over the picture: each device updates itself.
+        const std::vector<PvGsQtScreenDeviceImpl *> devices = std::move(g_narrowedDevices);
+        g_narrowedDevices.clear();
+        for (PvGsQtScreenDeviceImpl *device : devices)
+            if (device->widenViews())
+                (void)device->update(nullptr);
         return;
-    if (!g_pHeldIndexTimer) {
-        g_pHeldIndexTimer = new QTimer;
-        g_pHeldIndexTimer->setSingleShot(true);
-        QObject::connect(g_pHeldIndexTimer, &QTimer::timeout, &placeHeldIndexSlice);
-        qAddPostRoutine(&dropHeldIndexTimer);
     }
-    if (!g_pHeldIndexTimer->isActive())
-        g_pHeldIndexTimer->start(kHeldIndexFirstStepMs);
+    // The application repairs its active device: the repair puts back what it draws over the
+    // picture (the cursor, snap marks, temporary graphics).
+    const auto *active = dynamic_cast<const PvGsViewImpl *>(host.activeGsView());
+    PvGsDeviceImpl *activeDevice = active ? active->getDevice() : nullptr;
+    const auto found = std::find_if(g_narrowedDevices.begin(), g_narrowedDevices.end(),
+                                    [activeDevice](const PvGsQtScreenDeviceImpl *device) {
+                                        return device == activeDevice;
+                                    });
+    if (found != g_narrowedDevices.end()) {
+        PvGsQtScreenDeviceImpl *device = *found;
+        g_narrowedDevices.erase(found);
+        if (device->widenViews())
+            host.invalidateActiveGraphics(ITavoGraphics::kDirtyDevice, true, true);
+    }
+    if (!g_narrowedDevices.empty())
+        g_widenStep.again(kWidenAgainMs);
 }
 
 } // namespace
@@ -137,6 +208,8 @@ PvGsQtScreenDeviceImpl::PvGsQtScreenDeviceImpl(PvGrQtDoubleBufferImage *image)
 
 PvGsQtScreenDeviceImpl::~PvGsQtScreenDeviceImpl()
 {
+    g_narrowedDevices.erase(std::remove(g_narrowedDevices.begin(), g_narrowedDevices.end(), this),
+                            g_narrowedDevices.end());
     delete m_pRenderer;
     m_pRenderer = nullptr;
 }
@@ -440,9 +513,21 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
         m_movedPicture = true;
         return true;
     }
+    if (!rect && m_narrowsFirstRegeneration)
+        for (int i = 0; i < numViews(); ++i)
+            if (auto *view = dynamic_cast<PvGsViewImpl *>(viewAt(i));
+                view && !view->hasRegenerated())
+                view->narrowNextBoundary();
     const bool painted = PvGsDeviceImpl::update(rect);
-    if (painted)
+    if (painted) {
         placeHeldIndexEntriesSoon();
+        if (hasNarrowedView()
+            && std::find(g_narrowedDevices.begin(), g_narrowedDevices.end(), this)
+                       == g_narrowedDevices.end()) {
+            g_narrowedDevices.push_back(this);
+            g_widenStep.startSoon(kWidenFirstStepMs);
+        }
+    }
     PvGsViewImpl *view = movableView();
     if (rect || !painted || !view) {
         // Part of the surface drawn again: the kept picture no longer shows what the surface does.
@@ -454,6 +539,27 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
     m_shownWorldToDevice = m_frame.worldToDevice;
     m_shownKnown = m_frame.valid;
     return painted;
+}
+
+bool PvGsQtScreenDeviceImpl::hasNarrowedView() const
+{
+    for (int i = 0; i < numViews(); ++i)
+        if (const auto *view = dynamic_cast<const PvGsViewImpl *>(viewAt(i));
+            view && view->isBoundaryNarrowed() && view->isValid())
+            return true;
+    return false;
+}
+
+bool PvGsQtScreenDeviceImpl::widenViews()
+{
+    bool widened = false;
+    for (int i = 0; i < numViews(); ++i)
+        if (auto *view = dynamic_cast<PvGsViewImpl *>(viewAt(i));
+            view && view->isBoundaryNarrowed() && view->isValid()) {
+            view->widenBoundary();
+            widened = true;
+        }
+    return widened;
 }
 
 bool PvGsQtScreenDeviceImpl::invalidate()

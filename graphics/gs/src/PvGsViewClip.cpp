@@ -374,6 +374,8 @@ void PvGsViewImpl::recalVirtualBoundary()
     m_virtualViewSize = 1024.0;
     const PvGsEnvironment *environment = m_pDevice->environment();
     bool locked = false;
+    // Whether the drawing's extents lie within the visible field.
+    bool extentsInField = false;
     const KtDbObjectId viewportId = getDbViewportObjectId();
     if (viewportId.isValid()) {
         KtGiDrawable *drawable = PvGsManagerImpl::getInterface(
@@ -393,16 +395,28 @@ void PvGsViewImpl::recalVirtualBoundary()
     }
     m_allEntInRegenBoundary = false;
 
+    // A view that drew its visible field alone regenerates within the whole boundary it kept
+    // while its field lies inside it: what it draws then is what that boundary drew at first.
+    if (m_boundaryNarrowed && !m_narrowNextBoundary && low.x > m_wideMin.x && low.y > m_wideMin.y
+        && high.x < m_wideMax.x && high.y < m_wideMax.y) {
+        m_virtualMin = m_wideMin;
+        m_virtualMax = m_wideMax;
+        m_allEntInRegenBoundary = m_wideAllEntInRegenBoundary;
+        m_boundaryNarrowed = false;
+        return;
+    }
+
     // 4. The size factor.
     const double width = fieldWidth();
     const double height = fieldHeight();
     double factor = 8.0;
+    const double tight = 1.0 + 2.0 / side; // one pixel beyond the visible field
     KtDbDatabase *database = manager->getDatabase();
     const bool otherViewportCurrent = environment && environment->tileMode == 0
                                       && tavoWindowId() >= 2
                                       && environment->currentViewport != tavoWindowId();
     if (locked || otherViewportCurrent) {
-        factor = 1.0 + 2.0 / side; // one pixel beyond the visible field
+        factor = tight;
     } else if (database && width > 0.0 && height > 0.0) {
         const bool paper = viewingSpace() == 1;
         KtGePoint3d extMin = paper ? database->pextmin() : database->extmin();
@@ -419,6 +433,7 @@ void PvGsViewImpl::recalVirtualBoundary()
         } else if (factor > 1024.0) {
             factor = 8192.0;
         } else if (factor < 1.0) {
+            extentsInField = true;
             factor = 8.0;
         } else {
             factor *= 8.0;
@@ -436,6 +451,32 @@ void PvGsViewImpl::recalVirtualBoundary()
                                      std::fabs(m_virtualMax.x), std::fabs(m_virtualMax.y)});
     m_minimumZoomField = std::fabs(r.m_max.y - r.m_min.y) * largest * std::ldexp(1.0, -48);
     m_minimumZoomField = std::max(m_minimumZoomField, height * factor / unitsPerPixel);
+
+    // A first regeneration asked to draw the visible field alone narrows the boundary to one
+    // pixel beyond it, as a locked viewport's is; the whole boundary is kept for what follows.
+    // The size factor and the smallest field stay those of the whole boundary (a viewport's
+    // view is made tight by its lock alone), and so does the limit space of the records
+    // (limitScaleAndShift).
+    const bool narrow = m_narrowNextBoundary;
+    m_narrowNextBoundary = false;
+    m_boundaryNarrowed = false;
+    if (narrow && !locked && !otherViewportCurrent && !extentsInField && environment
+        && environment->tileMode != 0 && factor > tight) {
+        m_wideMin = m_virtualMin;
+        m_wideMax = m_virtualMax;
+        m_wideAllEntInRegenBoundary = m_allEntInRegenBoundary;
+        m_boundaryNarrowed = true;
+        m_allEntInRegenBoundary = false;
+        const KtGeVector3d near(tight * width / 2.0, tight * height / 2.0, 0.0);
+        m_virtualMin = centre - near;
+        m_virtualMax = centre + near;
+    }
+}
+
+void PvGsViewImpl::widenBoundary()
+{
+    if (m_boundaryNarrowed)
+        m_viewFlags |= kCacheInvalidFlag;
 }
 
 double PvGsViewImpl::getVirtualViewSize() const

@@ -769,6 +769,8 @@ void PvGsViewImpl::unitSquarePerPixel(double &x, double *y, const KtGePoint3d &,
 
 void PvGsViewImpl::cameraChanged()
 {
+    // A cache of the visible field alone does not show what a move brings into view.
+    widenBoundary();
     m_dirtyMatrixBits = kAllMatrixBits;
     m_viewDir = m_eyeDirection * eyeDistance();
     m_viewDirOriginal = m_position - m_target;

@@ -321,6 +321,10 @@ void PvGsViewImpl::setViewParametersWith(const PvGsViewImpl &other)
     if (m_mode == other.m_mode) {
         m_virtualMin = other.m_virtualMin;
         m_virtualMax = other.m_virtualMax;
+        m_wideMin = other.m_wideMin;
+        m_wideMax = other.m_wideMax;
+        m_wideAllEntInRegenBoundary = other.m_wideAllEntInRegenBoundary;
+        m_boundaryNarrowed = other.m_boundaryNarrowed;
         m_wcsTo2dLimit = other.m_wcsTo2dLimit;
         m_limit2dToWcs = other.m_limit2dToWcs;
         m_rp2dTo2dLimit = other.m_rp2dTo2dLimit;
@@ -361,6 +365,10 @@ KtGsView *PvGsViewImpl::clone(bool cloneViewParameters, bool cloneGeometry)
     copy->m_minimumZoomField = m_minimumZoomField;
     copy->m_virtualMin = m_virtualMin;
     copy->m_virtualMax = m_virtualMax;
+    copy->m_wideMin = m_wideMin;
+    copy->m_wideMax = m_wideMax;
+    copy->m_wideAllEntInRegenBoundary = m_wideAllEntInRegenBoundary;
+    copy->m_boundaryNarrowed = m_boundaryNarrowed;
 
     if (cloneViewParameters)
         viewParameters(copy);

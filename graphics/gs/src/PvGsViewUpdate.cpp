@@ -556,6 +556,7 @@ void PvGsViewImpl::updateGsView()
         m_collectedDisplayObjects.clear();
         m_allEntUpdate = true;
         recalVirtualBoundary();
+        m_regenerated = true;
         (void)wcsTo2dLimitMatrix(true);
         (void)limit2dToWcsMatrix(true);
 

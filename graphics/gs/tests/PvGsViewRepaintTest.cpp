@@ -1,16 +1,23 @@
 // A screen device showing a drawing through a real camera: a repaint with nothing changed draws
 // the cached display objects again, pixel for pixel.
+#include "ITavoGraphics.h"
 #include "PvDoManager.h"
+#include "PvGiContextImpl.h"
 #include "PvGsCorpusExample.h"
+#include "PvGsEnvironment.h"
+#include "PvGsHostServices.h"
 #include "PvGsQtScreenScene.h"
 #include "PvPictureCompare.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,12 +76,14 @@ void addMotionLines(PvGsQtScreenScene &scene)
     }
 }
 
-/// A 240 x 160 device on a field of 24 x 16 units: ten pixels a unit.
+/// A 240 x 160 device on a field of 24 x 16 units: ten pixels a unit. Its first regeneration
+/// draws all of its boundary, so that a motion moves the picture of that regeneration.
 void showMotionScene(PvGsQtScreenScene &scene)
 {
     ASSERT_NO_FATAL_FAILURE(addMotionLines(scene));
     ASSERT_NO_FATAL_FAILURE(
             scene.show(240, 160, KtGePoint3d(12, 8, 10), KtGePoint3d(12, 8, 0), 24, 16));
+    scene.device->setNarrowsFirstRegeneration(false);
 }
 
 struct MotionCase
@@ -204,4 +213,174 @@ TEST(PvGsViewRepaint, ACorpusDrawingPannedByWholePixelsShowsWhatAFullUpdateShows
     ASSERT_TRUE(scene.device->update(nullptr));
     EXPECT_TRUE(scene.device->lastUpdateMovedPicture());
     EXPECT_TRUE(pvSameWithinOnePixel(scene.image->memImage()->copy(), first));
+}
+
+namespace {
+
+/// The motion scene as the application shows model space, its device drawing a first
+/// regeneration's visible field alone (narrow) or all of its boundary.
+void showModelSpace(PvGsQtScreenScene &scene, bool narrow)
+{
+    ASSERT_NO_FATAL_FAILURE(showMotionScene(scene));
+    PvGsEnsureEnvironment(scene.device->properties()).tileMode = 1;
+    scene.device->setNarrowsFirstRegeneration(narrow);
+}
+
+/// The entities the last regeneration left out.
+int leftOutEntities(PvGsQtScreenScene &scene)
+{
+    PvGiWorldDrawImpl *worldDraw = nullptr;
+    scene.view->getWorldDraw(&worldDraw);
+    return worldDraw ? worldDraw->unseenDrawables() : -1;
+}
+
+KtGeExtents3d drawnExtents(const PvGsViewImpl &view)
+{
+    KtGeExtents3d extents;
+    EXPECT_TRUE(view.dcsWorldExtend(extents, false));
+    return extents;
+}
+
+bool sameExtents(const KtGeExtents3d &a, const KtGeExtents3d &b)
+{
+    return a.minPoint().isEqualTo(b.minPoint()) && a.maxPoint().isEqualTo(b.maxPoint());
+}
+
+void expectSameBoundary(const PvGsViewImpl &a, const PvGsViewImpl &b)
+{
+    KtGePoint3d aLow, aHigh, bLow, bHigh;
+    (void)a.getVirtualBoundary(aLow, aHigh);
+    (void)b.getVirtualBoundary(bLow, bHigh);
+    EXPECT_TRUE(aLow.isEqualTo(bLow) && aHigh.isEqualTo(bHigh));
+}
+
+/// Runs the event loop for ms.
+void runEventsFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// The first frame of a drawing costs what it shows: the first regeneration draws the visible
+// field, and the same picture. The extents it knows are those of the whole drawing, and a move
+// of the camera regenerates within the whole boundary, so that what the move brings into view
+// is there.
+TEST(PvGsViewRepaint, AFirstRegenerationDrawsTheVisibleFieldAndAMoveDrawsWhatItBrings)
+{
+    PvGsQtScreenScene narrowed, whole;
+    ASSERT_NO_FATAL_FAILURE(showModelSpace(narrowed, true));
+    ASSERT_NO_FATAL_FAILURE(showModelSpace(whole, false));
+    ASSERT_TRUE(narrowed.device->update(nullptr));
+    ASSERT_TRUE(whole.device->update(nullptr));
+    EXPECT_TRUE(narrowed.view->isBoundaryNarrowed());
+    EXPECT_FALSE(whole.view->isBoundaryNarrowed());
+    EXPECT_TRUE(narrowed.device->hasNarrowedView());
+    const int leftOut = leftOutEntities(narrowed);
+    EXPECT_GT(leftOut, 20) << "what lies outside is left out";
+    EXPECT_EQ(leftOutEntities(whole), 0);
+    EXPECT_TRUE(narrowed.image->memImage()->copy() == whole.image->memImage()->copy())
+            << "what is drawn is kept as the whole boundary keeps it";
+    EXPECT_TRUE(sameExtents(drawnExtents(*narrowed.view), drawnExtents(*whole.view)))
+            << "what was left out counts by its box";
+    // Trying a move answers for the whole boundary.
+    const KtGeVector3d far(30, 0, 0);
+    EXPECT_EQ(narrowed.view->canDolly(far), whole.view->canDolly(far));
+
+    const MotionCase pan = {"pan", KtGeVector3d(9, -5, 0), 1.0, true};
+    move(*narrowed.view, pan, false);
+    move(*whole.view, pan, false);
+    ASSERT_TRUE(narrowed.device->update(nullptr));
+    ASSERT_TRUE(whole.device->update(nullptr));
+    EXPECT_FALSE(narrowed.device->lastUpdateMovedPicture()) << "the move regenerated";
+    EXPECT_TRUE(whole.device->lastUpdateMovedPicture());
+    EXPECT_FALSE(narrowed.view->isBoundaryNarrowed());
+    EXPECT_EQ(leftOutEntities(narrowed), leftOut) << "nothing left out within the whole boundary";
+    expectSameBoundary(*narrowed.view, *whole.view);
+    // At rest the other device draws its whole boundary in full: the same picture.
+    ASSERT_TRUE(whole.device->update(nullptr));
+    EXPECT_FALSE(whole.device->lastUpdateMovedPicture());
+    EXPECT_TRUE(narrowed.image->memImage()->copy() == whole.image->memImage()->copy());
+    EXPECT_TRUE(sameExtents(drawnExtents(*narrowed.view), drawnExtents(*whole.view)));
+}
+
+// Once the first frame is painted, an idle step regenerates the view within its whole boundary:
+// by itself without an application, through the application's repair of its active device
+// with one. Afterwards the view is what a first regeneration of all of its boundary makes.
+TEST(PvGsViewRepaint, TheWholeBoundaryFollowsTheFirstFrameInAnIdleStep)
+{
+    PvGsHostServices &host = PvGsHostServices::instance();
+    const PvGsHostServices saved = host;
+    for (const bool application : {false, true}) {
+        SCOPED_TRACE(application ? "with the application's repair" : "without an application");
+        PvGsQtScreenScene narrowed, whole;
+        ASSERT_NO_FATAL_FAILURE(showModelSpace(narrowed, true));
+        ASSERT_NO_FATAL_FAILURE(showModelSpace(whole, false));
+        std::vector<int> repairs;
+        if (application) {
+            host.activeGsView = [&narrowed] { return narrowed.view; };
+            host.invalidateActiveGraphics = [&](int bits, bool, bool repairNow) {
+                repairs.push_back(bits);
+                if (repairNow)
+                    (void)narrowed.device->update(nullptr);
+            };
+        }
+        ASSERT_TRUE(narrowed.device->update(nullptr));
+        ASSERT_TRUE(whole.device->update(nullptr));
+        ASSERT_TRUE(narrowed.view->isBoundaryNarrowed());
+        PvDoManager *objects = narrowed.manager.displayObjectManager();
+        const PvDoDisplayObject *first = objects->getDisplayObjectWithView(narrowed.view);
+
+        runEventsFor(300);
+        EXPECT_FALSE(narrowed.view->isBoundaryNarrowed());
+        EXPECT_FALSE(narrowed.device->hasNarrowedView());
+        EXPECT_NE(objects->getDisplayObjectWithView(narrowed.view), first) << "regenerated";
+        expectSameBoundary(*narrowed.view, *whole.view);
+        EXPECT_TRUE(sameExtents(drawnExtents(*narrowed.view), drawnExtents(*whole.view)));
+        EXPECT_TRUE(narrowed.image->memImage()->copy() == whole.image->memImage()->copy());
+        if (application) {
+            EXPECT_EQ(repairs, std::vector<int>{ITavoGraphics::kDirtyDevice});
+        }
+        host = saved;
+    }
+}
+
+// Where narrowing leaves nothing out, or does not apply, the first regeneration draws its whole
+// boundary: the drawing's extents within the field, a layout, a device that does not narrow.
+TEST(PvGsViewRepaint, AFirstRegenerationIsNarrowedOnlyWhereItLeavesSomethingOut)
+{
+    struct Case
+    {
+        const char *name;
+        bool extentsInField;
+        int tileMode;
+        bool narrows;
+        bool expected;
+    };
+
+    const Case cases[] = {
+            {"model space, extents beyond the field", false, 1, true, true},
+            {"the extents within the field", true, 1, true, false},
+            {"a layout", false, 0, true, false},
+            {"a device that does not narrow", false, 1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGsQtScreenScene scene;
+        ASSERT_NO_FATAL_FAILURE(showModelSpace(scene, c.narrows));
+        PvGsEnsureEnvironment(scene.device->properties()).tileMode = c.tileMode;
+        if (c.extentsInField) {
+            (void)scene.db->setExtmin(KtGePoint3d(1, 1, 0));
+            (void)scene.db->setExtmax(KtGePoint3d(20, 14, 0));
+        }
+        ASSERT_TRUE(scene.device->update(nullptr));
+        EXPECT_EQ(scene.view->isBoundaryNarrowed(), c.expected);
+        // Only a first regeneration is narrowed.
+        scene.view->widenBoundary();
+        ASSERT_TRUE(scene.device->update(nullptr));
+        EXPECT_FALSE(scene.view->isBoundaryNarrowed());
+    }
 }
