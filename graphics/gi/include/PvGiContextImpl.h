@@ -993,10 +993,11 @@ private:
     /// Adds to the extents of root, drawn, the measured boxes of the texts left out by a rough
     /// box that might widen them.
     void settleRoughTexts(KtGiDrawable *root);
-    /// Where box, in the 2D regular plane, lies against the view's virtual boundary.
+    /// Where box, in the 2D regular plane, lies against the boundary the view culls by.
     BoundaryFit boundaryFit(const KtGeExtents3d &box) const;
-    /// Whether box, in the 2D regular plane, lies inside the whole boundary of a view whose
-    /// first regeneration draws its visible field alone; false for any other view.
+    /// Whether box, in the 2D regular plane, lies inside the virtual boundary of a view whose
+    /// regeneration draws its visible field alone (where the whole boundary holds every entity,
+    /// any box does); false for any other view.
     bool insideWholeBoundary(const KtGeExtents3d &box) const;
     /// Where box lies against the boundary from low to high.
     static BoundaryFit fitWithin(const KtGeExtents3d &box, const KtGePoint3d &low,

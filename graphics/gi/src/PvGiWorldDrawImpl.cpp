@@ -937,13 +937,17 @@ void PvGiWorldDrawImpl::cull(KtGiDrawable *drawable, unsigned int flags, bool &k
         return canSortLater && !m_extentsStack.empty() && m_models.empty()
                && !m_context.isPlotGeneration();
     };
-    if ((flags & kFlagNesting) && mayLeaveOut() && m_pView && !m_pView->isAllEntInRegenBoundary()
+    // A regeneration of the visible field alone culls even where the whole boundary holds every
+    // entity.
+    const bool allInBoundary =
+            m_pView && m_pView->isAllEntInRegenBoundary() && !m_pView->isBoundaryNarrowed();
+    if ((flags & kFlagNesting) && mayLeaveOut() && m_pView && !allInBoundary
         && !m_pView->isPerspective() && canLeaveOut(drawable)
         && leftOut(drawable, canSortLater, unseen)) {
         keep = false;
         return;
     }
-    if ((m_pView && m_pView->isAllEntInRegenBoundary()) || (flags & kFlagNesting)) {
+    if (allInBoundary || (flags & kFlagNesting)) {
         if (!enhancementBit0())
             m_integerCoordinates = true;
         return;
@@ -1221,7 +1225,7 @@ PvGiWorldDrawImpl::BoundaryFit PvGiWorldDrawImpl::boundaryFit(const KtGeExtents3
 {
     KtGePoint3d low;
     KtGePoint3d high;
-    m_pView->getVirtualBoundary(low, high);
+    m_pView->getCullBoundary(low, high);
     return fitWithin(box, low, high);
 }
 
@@ -1229,9 +1233,11 @@ bool PvGiWorldDrawImpl::insideWholeBoundary(const KtGeExtents3d &box) const
 {
     if (!m_pView->isBoundaryNarrowed())
         return false;
+    if (m_pView->isAllEntInRegenBoundary())
+        return true;
     KtGePoint3d low;
     KtGePoint3d high;
-    m_pView->getWholeBoundary(low, high);
+    m_pView->getVirtualBoundary(low, high);
     return fitWithin(box, low, high) == BoundaryFit::Inside;
 }
 

@@ -293,35 +293,40 @@ public:
     /// True when the drawing extents lay inside the virtual boundary when it was last computed.
     virtual bool isAllEntInRegenBoundary() const;
 
-    /// Asks that the next full regeneration draw the visible field alone: the boundary it
-    /// computes is narrowed to one pixel beyond the field, so that the first frame of a drawing
-    /// costs what it shows. Only a view of model space that is not a floating viewport is
-    /// narrowed, and only when the drawing's extents do not lie within the field already (there
-    /// narrowing leaves nothing out). The boundary the regeneration would have had is kept: a
-    /// motion is tried against it, and widenBoundary makes the view regenerate within it, as
-    /// any change of the camera or of the view's rectangle does.
+    /// Asks that the next full regeneration draw the visible field alone, so that the first
+    /// frame of a drawing costs what it shows: its cull leaves out what lies wholly beyond the
+    /// field and a margin of kNarrowMarginPixels (wider than any lineweight is drawn). The
+    /// virtual boundary is computed as always and stays the view's: a motion is tried against
+    /// it, and the records are kept in its limit space and form, so that what is drawn is what
+    /// a regeneration of the whole boundary draws. Only a parallel view of model space that is
+    /// not locked is narrowed, and only when the drawing's extents do not lie within the field
+    /// already (there nothing would be left out). widenBoundary, or any change of the camera or
+    /// of the view's rectangle, makes the view regenerate within the whole boundary.
     void narrowNextBoundary() { m_narrowNextBoundary = true; }
 
-    /// Whether the boundary of the last full regeneration was narrowed to the visible field.
+    /// Whether the last full regeneration drew the visible field alone.
     bool isBoundaryNarrowed() const { return m_boundaryNarrowed; }
 
-    /// The boundary the view's records are kept for: the whole one while the boundary is
-    /// narrowed, else the virtual boundary.
-    bool getWholeBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const
+    /// Where the cull leaves out what lies beyond: the visible field with its margin while the
+    /// boundary is narrowed, else the virtual boundary.
+    bool getCullBoundary(KtGePoint3d &minPoint, KtGePoint3d &maxPoint) const
     {
         if (!m_boundaryNarrowed)
             return getVirtualBoundary(minPoint, maxPoint);
-        minPoint = m_wideMin;
-        maxPoint = m_wideMax;
+        minPoint = m_narrowMin;
+        maxPoint = m_narrowMax;
         return true;
     }
 
     /// Whether the view has had a full regeneration.
     bool hasRegenerated() const { return m_regenerated; }
 
-    /// A view whose boundary is narrowed drops its cache: its next update regenerates within
-    /// the whole boundary. Nothing for any other view.
+    /// A view whose last full regeneration drew the visible field alone drops its cache: its
+    /// next update regenerates within the whole boundary. Nothing for any other view.
     void widenBoundary();
+
+    /// The margin around the visible field of a narrowed regeneration, in pixels.
+    static constexpr double kNarrowMarginPixels = 16.0;
 
     virtual PvGsDeviceImpl *getDevice() const;
     /// The view's traits of the layer, or null.
@@ -983,10 +988,11 @@ protected:
     KtGePoint3d m_virtualMax;
     /// Set when the view recomputes its virtual boundary.
     bool m_allEntInRegenBoundary = false;
-    /// The boundary the last full regeneration would have had, when it narrowed its own.
-    KtGePoint3d m_wideMin;
-    KtGePoint3d m_wideMax;
-    bool m_wideAllEntInRegenBoundary = false;
+    /// The visible field with its margin, in the 2D regular plane, and that plane, of a
+    /// regeneration that drew the field alone.
+    KtGePoint3d m_narrowMin;
+    KtGePoint3d m_narrowMax;
+    KtGeMatrix3d m_narrowedPlane;
     bool m_narrowNextBoundary = false;
     bool m_boundaryNarrowed = false;
     bool m_regenerated = false;

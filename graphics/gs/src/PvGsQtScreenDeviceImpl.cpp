@@ -145,8 +145,19 @@ void placeHeldIndexEntriesSoon()
 constexpr int kWidenFirstStepMs = kHeldIndexFirstStepMs;
 constexpr int kWidenAgainMs = 250;
 
-/// The devices waiting to regenerate within the whole boundary.
+/// The devices waiting to regenerate within the whole boundary. A device destroyed after the
+/// list (late in the process's exit) leaves it alone.
 std::vector<PvGsQtScreenDeviceImpl *> g_narrowedDevices;
+bool g_narrowedDevicesGone = false;
+
+struct NarrowedDevicesEnd
+{
+    NarrowedDevicesEnd() = default;
+    NarrowedDevicesEnd(const NarrowedDevicesEnd &) = delete;
+    NarrowedDevicesEnd &operator=(const NarrowedDevicesEnd &) = delete;
+
+    ~NarrowedDevicesEnd() { g_narrowedDevicesGone = true; }
+} g_narrowedDevicesEnd;
 
 void widenNarrowedDevices();
 
@@ -157,17 +168,18 @@ IdleStepTimer g_widenStep(&widenNarrowedDevices, [] {
 
 void widenNarrowedDevices()
 {
+    std::vector<PvGsQtScreenDeviceImpl *> &waiting = g_narrowedDevices;
     // A view regenerated meanwhile (a move, a regeneration asked for) needs nothing more.
-    g_narrowedDevices.erase(std::remove_if(g_narrowedDevices.begin(), g_narrowedDevices.end(),
-                                           [](const PvGsQtScreenDeviceImpl *device) {
-                                               return !device->hasNarrowedView();
-                                           }),
-                            g_narrowedDevices.end());
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [](const PvGsQtScreenDeviceImpl *device) {
+                                     return !device->hasNarrowedView();
+                                 }),
+                  waiting.end());
     PvGsHostServices &host = PvGsHostServices::instance();
     if (!host.activeGsView || !host.invalidateActiveGraphics) {
         // No application draws over the picture: each device updates itself.
-        const std::vector<PvGsQtScreenDeviceImpl *> devices = std::move(g_narrowedDevices);
-        g_narrowedDevices.clear();
+        const std::vector<PvGsQtScreenDeviceImpl *> devices = std::move(waiting);
+        waiting.clear();
         for (PvGsQtScreenDeviceImpl *device : devices)
             if (device->widenViews())
                 (void)device->update(nullptr);
@@ -177,17 +189,17 @@ void widenNarrowedDevices()
     // picture (the cursor, snap marks, temporary graphics).
     const auto *active = dynamic_cast<const PvGsViewImpl *>(host.activeGsView());
     PvGsDeviceImpl *activeDevice = active ? active->getDevice() : nullptr;
-    const auto found = std::find_if(g_narrowedDevices.begin(), g_narrowedDevices.end(),
+    const auto found = std::find_if(waiting.begin(), waiting.end(),
                                     [activeDevice](const PvGsQtScreenDeviceImpl *device) {
                                         return device == activeDevice;
                                     });
-    if (found != g_narrowedDevices.end()) {
+    if (found != waiting.end()) {
         PvGsQtScreenDeviceImpl *device = *found;
-        g_narrowedDevices.erase(found);
+        waiting.erase(found);
         if (device->widenViews())
             host.invalidateActiveGraphics(ITavoGraphics::kDirtyDevice, true, true);
     }
-    if (!g_narrowedDevices.empty())
+    if (!waiting.empty())
         g_widenStep.again(kWidenAgainMs);
 }
 
@@ -208,8 +220,10 @@ PvGsQtScreenDeviceImpl::PvGsQtScreenDeviceImpl(PvGrQtDoubleBufferImage *image)
 
 PvGsQtScreenDeviceImpl::~PvGsQtScreenDeviceImpl()
 {
-    g_narrowedDevices.erase(std::remove(g_narrowedDevices.begin(), g_narrowedDevices.end(), this),
-                            g_narrowedDevices.end());
+    if (!g_narrowedDevicesGone) {
+        std::vector<PvGsQtScreenDeviceImpl *> &devices = g_narrowedDevices;
+        devices.erase(std::remove(devices.begin(), devices.end(), this), devices.end());
+    }
     delete m_pRenderer;
     m_pRenderer = nullptr;
 }
@@ -520,11 +534,13 @@ bool PvGsQtScreenDeviceImpl::update(const KtGsDCRect *rect)
                 view->narrowNextBoundary();
     const bool painted = PvGsDeviceImpl::update(rect);
     if (painted) {
-        placeHeldIndexEntriesSoon();
-        if (hasNarrowedView()
-            && std::find(g_narrowedDevices.begin(), g_narrowedDevices.end(), this)
-                       == g_narrowedDevices.end()) {
-            g_narrowedDevices.push_back(this);
+        std::vector<PvGsQtScreenDeviceImpl *> &devices = g_narrowedDevices;
+        if (!hasNarrowedView()) {
+            placeHeldIndexEntriesSoon();
+        } else if (std::find(devices.begin(), devices.end(), this) == devices.end()) {
+            // The regeneration within the whole boundary fills the index anew; until then a
+            // search places what is held.
+            devices.push_back(this);
             g_widenStep.startSoon(kWidenFirstStepMs);
         }
     }

@@ -371,6 +371,7 @@ void PvGsViewImpl::recalVirtualBoundary()
     const double unitsPerPixel = 1073741824.0 / side; // 2^30 device units over the view
 
     // 2, 3. The environment and the viewport.
+    const double keptViewSize = m_virtualViewSize;
     m_virtualViewSize = 1024.0;
     const PvGsEnvironment *environment = m_pDevice->environment();
     bool locked = false;
@@ -395,14 +396,22 @@ void PvGsViewImpl::recalVirtualBoundary()
     }
     m_allEntInRegenBoundary = false;
 
-    // A view that drew its visible field alone regenerates within the whole boundary it kept
-    // while its field lies inside it: what it draws then is what that boundary drew at first.
-    if (m_boundaryNarrowed && !m_narrowNextBoundary && low.x > m_wideMin.x && low.y > m_wideMin.y
-        && high.x < m_wideMax.x && high.y < m_wideMax.y) {
-        m_virtualMin = m_wideMin;
-        m_virtualMax = m_wideMax;
-        m_allEntInRegenBoundary = m_wideAllEntInRegenBoundary;
+    // A view that drew its visible field alone regenerates within the boundary it has, while
+    // the plane is the same and the field lies inside it: what it draws then is what a first
+    // regeneration of that boundary drew. The drawing's extents are known now.
+    KtDbDatabase *database = manager->getDatabase();
+    if (m_boundaryNarrowed && !m_narrowNextBoundary && toPlane.m_matrix.isEqualTo(m_narrowedPlane)
+        && low.x > m_virtualMin.x && low.y > m_virtualMin.y && high.x < m_virtualMax.x
+        && high.y < m_virtualMax.y) {
         m_boundaryNarrowed = false;
+        m_virtualViewSize = keptViewSize;
+        if (database) {
+            KtGePoint3d extMin = database->extmin();
+            KtGePoint3d extMax = database->extmax();
+            PvGrGetPlanarBoundary(toPlane, extMin, extMax);
+            m_allEntInRegenBoundary = extMin.x > m_virtualMin.x && extMin.y > m_virtualMin.y
+                                      && extMax.x < m_virtualMax.x && extMax.y < m_virtualMax.y;
+        }
         return;
     }
 
@@ -411,7 +420,6 @@ void PvGsViewImpl::recalVirtualBoundary()
     const double height = fieldHeight();
     double factor = 8.0;
     const double tight = 1.0 + 2.0 / side; // one pixel beyond the visible field
-    KtDbDatabase *database = manager->getDatabase();
     const bool otherViewportCurrent = environment && environment->tileMode == 0
                                       && tavoWindowId() >= 2
                                       && environment->currentViewport != tavoWindowId();
@@ -452,24 +460,26 @@ void PvGsViewImpl::recalVirtualBoundary()
     m_minimumZoomField = std::fabs(r.m_max.y - r.m_min.y) * largest * std::ldexp(1.0, -48);
     m_minimumZoomField = std::max(m_minimumZoomField, height * factor / unitsPerPixel);
 
-    // A first regeneration asked to draw the visible field alone narrows the boundary to one
-    // pixel beyond it, as a locked viewport's is; the whole boundary is kept for what follows.
-    // The size factor and the smallest field stay those of the whole boundary (a viewport's
-    // view is made tight by its lock alone), and so does the limit space of the records
-    // (limitScaleAndShift).
+    // 7. A first regeneration asked to draw the visible field alone culls against the field
+    // and a margin on each side, the boundary staying as it is.
     const bool narrow = m_narrowNextBoundary;
     m_narrowNextBoundary = false;
     m_boundaryNarrowed = false;
-    if (narrow && !locked && !otherViewportCurrent && !extentsInField && environment
-        && environment->tileMode != 0 && factor > tight) {
-        m_wideMin = m_virtualMin;
-        m_wideMax = m_virtualMax;
-        m_wideAllEntInRegenBoundary = m_allEntInRegenBoundary;
-        m_boundaryNarrowed = true;
-        m_allEntInRegenBoundary = false;
-        const KtGeVector3d near(tight * width / 2.0, tight * height / 2.0, 0.0);
-        m_virtualMin = centre - near;
-        m_virtualMax = centre + near;
+    const double pixelsWide = std::fabs(r.m_max.x - r.m_min.x);
+    const double pixelsHigh = std::fabs(r.m_max.y - r.m_min.y);
+    if (narrow && !locked && !otherViewportCurrent && !extentsInField && !isPerspective()
+        && environment && environment->tileMode != 0 && pixelsWide >= 1.0 && pixelsHigh >= 1.0) {
+        const KtGeVector3d margin(kNarrowMarginPixels * (high.x - low.x) / pixelsWide,
+                                  kNarrowMarginPixels * (high.y - low.y) / pixelsHigh, 0.0);
+        const KtGePoint3d narrowMin = low - margin;
+        const KtGePoint3d narrowMax = high + margin;
+        if (narrowMin.x > m_virtualMin.x && narrowMin.y > m_virtualMin.y
+            && narrowMax.x < m_virtualMax.x && narrowMax.y < m_virtualMax.y) {
+            m_narrowMin = KtGePoint3d(narrowMin.x, narrowMin.y, 0.0);
+            m_narrowMax = KtGePoint3d(narrowMax.x, narrowMax.y, 0.0);
+            m_narrowedPlane = toPlane.m_matrix;
+            m_boundaryNarrowed = true;
+        }
     }
 }
 

@@ -192,18 +192,14 @@ int PvGsViewImpl::boundaryBitsAfterMove(const KtGeVector3d &pan, double factor)
     cameraChanged();
 
     // Reaching the boundary counts as leaving it: the edge itself was not regenerated beyond.
-    // A view that drew its visible field alone is tried against the whole boundary: the trial
-    // moved its camera, so it regenerates within that boundary at its next update.
-    const KtGePoint3d &boundaryMin = m_boundaryNarrowed ? m_wideMin : m_virtualMin;
-    const KtGePoint3d &boundaryMax = m_boundaryNarrowed ? m_wideMax : m_virtualMax;
     int bits = 0;
-    if (low.x <= boundaryMin.x)
+    if (low.x <= m_virtualMin.x)
         bits |= 0x1;
-    if (low.y <= boundaryMin.y)
+    if (low.y <= m_virtualMin.y)
         bits |= 0x8;
-    if (high.x >= boundaryMax.x)
+    if (high.x >= m_virtualMax.x)
         bits |= 0x4;
-    if (high.y >= boundaryMax.y)
+    if (high.y >= m_virtualMax.y)
         bits |= 0x2;
     return bits;
 }

@@ -768,20 +768,16 @@ const PvGrMatrix3d &PvGsViewImpl::pixelToViewMatrix() const
 
 KtGeMatrix2d PvGsViewImpl::limitScaleAndShift(double &scale) const
 {
-    // A boundary narrowed to the visible field keeps the limit space of the whole one: what it
-    // draws is kept in the very records the whole boundary keeps.
-    const KtGePoint3d &low = m_boundaryNarrowed ? m_wideMin : m_virtualMin;
-    const KtGePoint3d &high = m_boundaryNarrowed ? m_wideMax : m_virtualMax;
-    const double width = high.x - low.x;
-    const double height = high.y - low.y;
+    const double width = m_virtualMax.x - m_virtualMin.x;
+    const double height = m_virtualMax.y - m_virtualMin.y;
     const double side = std::max(std::fabs(width), std::fabs(height));
     // A boundary without size (not computed yet) maps without scaling rather than to infinity.
     scale = side > 0.0 && std::isfinite(side) ? kLimitScale / side : 1.0;
     KtGeMatrix2d m;
     m(0, 0) = scale;
     m(1, 1) = scale;
-    m(0, 2) = -scale * (low.x + high.x) / 2.0;
-    m(1, 2) = -scale * (low.y + high.y) / 2.0;
+    m(0, 2) = -scale * (m_virtualMin.x + m_virtualMax.x) / 2.0;
+    m(1, 2) = -scale * (m_virtualMin.y + m_virtualMax.y) / 2.0;
     return m;
 }
 

@@ -278,6 +278,7 @@ void PvGsViewImpl::setViewParametersWith(const PvGsViewImpl &other)
 {
     if (&other == this)
         return;
+    const bool narrowedBefore = m_boundaryNarrowed;
     m_position = other.m_position;
     m_target = other.m_target;
     m_upVector = other.m_upVector;
@@ -321,14 +322,18 @@ void PvGsViewImpl::setViewParametersWith(const PvGsViewImpl &other)
     if (m_mode == other.m_mode) {
         m_virtualMin = other.m_virtualMin;
         m_virtualMax = other.m_virtualMax;
-        m_wideMin = other.m_wideMin;
-        m_wideMax = other.m_wideMax;
-        m_wideAllEntInRegenBoundary = other.m_wideAllEntInRegenBoundary;
+        m_narrowMin = other.m_narrowMin;
+        m_narrowMax = other.m_narrowMax;
+        m_narrowedPlane = other.m_narrowedPlane;
         m_boundaryNarrowed = other.m_boundaryNarrowed;
         m_wcsTo2dLimit = other.m_wcsTo2dLimit;
         m_limit2dToWcs = other.m_limit2dToWcs;
         m_rp2dTo2dLimit = other.m_rp2dTo2dLimit;
     }
+    // A cache of the visible field alone, this view's or the other's, does not go with what was
+    // copied: the view regenerates.
+    if (narrowedBefore || m_boundaryNarrowed)
+        m_viewFlags |= kCacheInvalidFlag;
 }
 
 void PvGsViewImpl::setViewParametersWith(const ITavoGsView &other)
@@ -365,9 +370,9 @@ KtGsView *PvGsViewImpl::clone(bool cloneViewParameters, bool cloneGeometry)
     copy->m_minimumZoomField = m_minimumZoomField;
     copy->m_virtualMin = m_virtualMin;
     copy->m_virtualMax = m_virtualMax;
-    copy->m_wideMin = m_wideMin;
-    copy->m_wideMax = m_wideMax;
-    copy->m_wideAllEntInRegenBoundary = m_wideAllEntInRegenBoundary;
+    copy->m_narrowMin = m_narrowMin;
+    copy->m_narrowMax = m_narrowMax;
+    copy->m_narrowedPlane = m_narrowedPlane;
     copy->m_boundaryNarrowed = m_boundaryNarrowed;
 
     if (cloneViewParameters)

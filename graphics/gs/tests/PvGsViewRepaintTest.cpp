@@ -226,7 +226,7 @@ void showModelSpace(PvGsQtScreenScene &scene, bool narrow)
     scene.device->setNarrowsFirstRegeneration(narrow);
 }
 
-/// The entities the last regeneration left out.
+/// The entities the view's regenerations have left out so far.
 int leftOutEntities(PvGsQtScreenScene &scene)
 {
     PvGiWorldDrawImpl *worldDraw = nullptr;
@@ -286,9 +286,13 @@ TEST(PvGsViewRepaint, AFirstRegenerationDrawsTheVisibleFieldAndAMoveDrawsWhatItB
             << "what is drawn is kept as the whole boundary keeps it";
     EXPECT_TRUE(sameExtents(drawnExtents(*narrowed.view), drawnExtents(*whole.view)))
             << "what was left out counts by its box";
-    // Trying a move answers for the whole boundary.
-    const KtGeVector3d far(30, 0, 0);
-    EXPECT_EQ(narrowed.view->canDolly(far), whole.view->canDolly(far));
+    expectSameBoundary(*narrowed.view, *whole.view);
+    // The field of 24 x 16 units at ten pixels a unit, and sixteen pixels around it.
+    KtGePoint3d low, high;
+    ASSERT_TRUE(narrowed.view->getCullBoundary(low, high));
+    EXPECT_TRUE(low.isEqualTo(KtGePoint3d(-1.6, -1.6, 0))
+                && high.isEqualTo(KtGePoint3d(25.6, 17.6, 0)))
+            << low.x << " " << low.y << " " << high.x << " " << high.y;
 
     const MotionCase pan = {"pan", KtGeVector3d(9, -5, 0), 1.0, true};
     move(*narrowed.view, pan, false);
@@ -305,6 +309,17 @@ TEST(PvGsViewRepaint, AFirstRegenerationDrawsTheVisibleFieldAndAMoveDrawsWhatItB
     EXPECT_FALSE(whole.device->lastUpdateMovedPicture());
     EXPECT_TRUE(narrowed.image->memImage()->copy() == whole.image->memImage()->copy());
     EXPECT_TRUE(sameExtents(drawnExtents(*narrowed.view), drawnExtents(*whole.view)));
+
+    // Trying a move answers for the whole boundary, and the view regenerates within it.
+    PvGsQtScreenScene tried, wholeTried;
+    ASSERT_NO_FATAL_FAILURE(showModelSpace(tried, true));
+    ASSERT_NO_FATAL_FAILURE(showModelSpace(wholeTried, false));
+    ASSERT_TRUE(tried.device->update(nullptr));
+    ASSERT_TRUE(wholeTried.device->update(nullptr));
+    for (const KtGeVector3d &step : {KtGeVector3d(30, 0, 0), KtGeVector3d(0, -9000, 0)})
+        EXPECT_EQ(tried.view->canDolly(step), wholeTried.view->canDolly(step));
+    EXPECT_FALSE(tried.view->isValid());
+    EXPECT_TRUE(wholeTried.view->isValid());
 }
 
 // Once the first frame is painted, an idle step regenerates the view within its whole boundary:
@@ -313,7 +328,16 @@ TEST(PvGsViewRepaint, AFirstRegenerationDrawsTheVisibleFieldAndAMoveDrawsWhatItB
 TEST(PvGsViewRepaint, TheWholeBoundaryFollowsTheFirstFrameInAnIdleStep)
 {
     PvGsHostServices &host = PvGsHostServices::instance();
-    const PvGsHostServices saved = host;
+
+    // The process's table is put back however the test ends.
+    struct Restore
+    {
+        PvGsHostServices &host;
+        const PvGsHostServices saved;
+
+        ~Restore() { host = saved; }
+    } restore{host, host};
+
     for (const bool application : {false, true}) {
         SCOPED_TRACE(application ? "with the application's repair" : "without an application");
         PvGsQtScreenScene narrowed, whole;
@@ -343,7 +367,7 @@ TEST(PvGsViewRepaint, TheWholeBoundaryFollowsTheFirstFrameInAnIdleStep)
         if (application) {
             EXPECT_EQ(repairs, std::vector<int>{ITavoGraphics::kDirtyDevice});
         }
-        host = saved;
+        host = restore.saved;
     }
 }
 
