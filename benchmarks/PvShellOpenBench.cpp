@@ -61,14 +61,6 @@ const char *g_resultPath = nullptr;
 /// Set in a child run that waits for the frame of the whole virtual boundary.
 bool g_wholeBoundary = false;
 
-/// Whether view's cache reaches beyond its visible field: a view that drew its field alone has a
-/// boundary one pixel beyond it, a whole boundary is several fields wide.
-bool holdsTheWholeBoundary(const KtGsView &view)
-{
-    KtGePoint3d low, high;
-    return view.getVirtualBoundary(low, high) && high.x - low.x > 2.0 * view.fieldWidth();
-}
-
 /// Whether view paints a whole frame of its drawing: its document is set up and every view of
 /// its graphics device has regenerated (a valid cache and the extents of what it drew). During a
 /// regeneration the cache is invalid and the extents are being measured anew.
@@ -84,11 +76,10 @@ bool showsTheWholeDrawing(const PVUI::DrawingView &view)
     for (int i = 0; i < device->numViews(); ++i) {
         const KtGsView *gsView = device->viewAt(i);
         KtGeExtents3d drawn;
-        if (!gsView || !gsView->isValid() || !gsView->dcsWorldExtend(drawn, false)
-            || (g_wholeBoundary && !holdsTheWholeBoundary(*gsView)))
+        if (!gsView || !gsView->isValid() || !gsView->dcsWorldExtend(drawn, false))
             return false;
     }
-    return true;
+    return !g_wholeBoundary || !device->hasNarrowedView();
 }
 
 /// Notes the open request and the first paint of a view that shows the whole drawing; once that

@@ -28,6 +28,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -64,6 +65,41 @@ namespace {
 bool g_watchTheZooms = false;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
+/// Whether the view's first painted frame came from a cache of its visible field alone.
+bool g_firstFrameNarrowed = false;
+
+const ITavoGsDevice *deviceOf(const PVUI::DrawingView &view)
+{
+    TavoGraphics *graphics = view.viewPrivate() ? view.viewPrivate()->GetGraphics() : nullptr;
+    return graphics ? graphics->getDisplayDevice() : nullptr;
+}
+
+/// Notes, at the first paint of the drawing's view after its first regeneration, whether that
+/// frame came from the visible field alone.
+class FirstFrameWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint)
+            if (const auto *view = qobject_cast<PVUI::DrawingView *>(target)) {
+                const ITavoGsDevice *device = deviceOf(*view);
+                const KtGsView *gsView =
+                        device && device->numViews() > 0 ? device->viewAt(0) : nullptr;
+                if (view->dwgDoc() && view->dwgDoc()->isInitialized() && gsView
+                    && gsView->isValid()) {
+                    m_seen = true;
+                    g_firstFrameNarrowed = device->hasNarrowedView();
+                }
+            }
+        return QObject::eventFilter(target, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 /// The entities of the drawing, and the share of its extents the saved view shows.
 constexpr int kZoomDrawingEntities = 20000;
@@ -231,14 +267,11 @@ private:
             m_faults << QStringLiteral("the drawing opened on ") + boxText(whole)
                                 + QStringLiteral(", not on its corner");
         // Its first frame drew the corner alone; once that frame showed, the view regenerated
-        // within its whole virtual boundary, several fields wide, and the picture stayed.
-        TavoGraphics *graphics =
-                shown->viewPrivate() ? shown->viewPrivate()->GetGraphics() : nullptr;
-        const ITavoGsDevice *device = graphics ? graphics->getDisplayDevice() : nullptr;
-        const KtGsView *gsView = device && device->numViews() > 0 ? device->viewAt(0) : nullptr;
-        KtGePoint3d low, high;
-        if (!gsView || !gsView->getVirtualBoundary(low, high)
-            || !(high.x - low.x > 2.0 * gsView->fieldWidth()))
+        // within its whole virtual boundary.
+        if (!g_firstFrameNarrowed)
+            m_faults << QStringLiteral("the first frame drew more than the corner");
+        const ITavoGsDevice *device = deviceOf(*shown);
+        if (!device || device->hasNarrowedView())
             m_faults << QStringLiteral("the view did not regenerate beyond its first frame");
         return true;
     }
@@ -372,6 +405,8 @@ void watchTheZooms()
 {
     if (!g_watchTheZooms)
         return;
+    QCoreApplication *app = QCoreApplication::instance();
+    app->installEventFilter(new FirstFrameWatch(app));
     // The zooms mark the drawing changed: closing it asks whether to keep the changes, and the
     // run keeps none.
     pvWatchKeepingNoChanges<ZoomWatcher>(100);

@@ -70,6 +70,10 @@ public:
     /// Whether changes wait to be handed to the views; false here.
     virtual bool hasDrawableNeedRegen() const { return false; }
 
+    /// Whether a view shows its first frame from a cache of its visible field alone, the rest of
+    /// its virtual boundary still to be regenerated; false here.
+    virtual bool hasNarrowedView() const { return false; }
+
     /// Hands the queued changes to the views and empties the queue; nothing here.
     virtual void processModifiedDrawableQueue() {}
 

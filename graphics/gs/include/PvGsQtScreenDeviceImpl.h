@@ -52,7 +52,7 @@ public:
     void setNarrowsFirstRegeneration(bool on) { m_narrowsFirstRegeneration = on; }
 
     /// Whether a view's cache holds the visible field alone.
-    bool hasNarrowedView() const;
+    bool hasNarrowedView() const override;
     /// Each view whose cache holds its visible field alone drops it, to regenerate within its
     /// whole boundary at the next update; whether there was one.
     bool widenViews();
