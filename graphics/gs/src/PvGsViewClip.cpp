@@ -419,12 +419,11 @@ void PvGsViewImpl::recalVirtualBoundary()
     const double width = fieldWidth();
     const double height = fieldHeight();
     double factor = 8.0;
-    const double tight = 1.0 + 2.0 / side; // one pixel beyond the visible field
     const bool otherViewportCurrent = environment && environment->tileMode == 0
                                       && tavoWindowId() >= 2
                                       && environment->currentViewport != tavoWindowId();
     if (locked || otherViewportCurrent) {
-        factor = tight;
+        factor = 1.0 + 2.0 / side; // one pixel beyond the visible field
     } else if (database && width > 0.0 && height > 0.0) {
         const bool paper = viewingSpace() == 1;
         KtGePoint3d extMin = paper ? database->pextmin() : database->extmin();
@@ -460,8 +459,8 @@ void PvGsViewImpl::recalVirtualBoundary()
     m_minimumZoomField = std::fabs(r.m_max.y - r.m_min.y) * largest * std::ldexp(1.0, -48);
     m_minimumZoomField = std::max(m_minimumZoomField, height * factor / unitsPerPixel);
 
-    // 7. A first regeneration asked to draw the visible field alone culls against the field
-    // and a margin on each side, the boundary staying as it is.
+    // A first regeneration asked to draw the visible field alone culls against the field and a
+    // margin on each side, the boundary staying as it is.
     const bool narrow = m_narrowNextBoundary;
     m_narrowNextBoundary = false;
     m_boundaryNarrowed = false;
