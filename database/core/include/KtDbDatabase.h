@@ -34,6 +34,7 @@ class KtDbDimStyleTableRecord;
 class KtDbLayerTable;
 class KtDbLinetypeTable;
 class KtDbRegAppTable;
+class KtDbSectionManager;
 class KtDwgFileHandle;
 class KtDbSymbolTable;
 class KtDbTextStyleTable;
@@ -773,6 +774,10 @@ public:
     Tavo::ErrorStatus getIdFromNamedObjectsDictionary(const wchar_t *key, KtDbObjectId &id) const;
     /// The entry "ACAD_SECTION_MANAGER" of the named-object dictionary; null when missing.
     KtDbObjectId getSectionManager() const;
+    /// Opens that entry in mode; eNullObjectId when there is none, eNotThatKindOfClass when it
+    /// is no section manager (manager is then null), else the open status.
+    Tavo::ErrorStatus getSectionManager(KtDbSectionManager *&manager,
+                                        KtDb::OpenMode mode = KtDb::kForRead) const;
     KtDbObjectId getDetailViewStyleDictionaryId() const;
     KtDbObjectId getSectionViewStyleDictionaryId() const;
     /// eNullObjectId: data links are not kept.

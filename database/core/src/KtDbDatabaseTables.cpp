@@ -14,6 +14,7 @@
 #include "KtDbPurgeFiler.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbSectionManager.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbTextStyleTable.h"
@@ -308,6 +309,12 @@ KtDbObjectId KtDbDatabase::scaleListDictionaryId() const
 KtDbObjectId KtDbDatabase::getSectionManager() const
 {
     return namedObjectsEntry(*this, L"ACAD_SECTION_MANAGER");
+}
+
+Tavo::ErrorStatus KtDbDatabase::getSectionManager(KtDbSectionManager *&manager,
+                                                  KtDb::OpenMode mode) const
+{
+    return ktdbOpenObjectAs(getSectionManager(), manager, mode);
 }
 
 KtDbObjectId KtDbDatabase::getDetailViewStyleDictionaryId() const

@@ -16,6 +16,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbRegAppTableRecord.h"
+#include "KtDbSectionManager.h"
 #include "KtDbSystemInternals.h"
 #include "KtDbTextStyleTable.h"
 #include "KtDbUCSTable.h"
@@ -264,6 +265,34 @@ TEST_F(DatabaseTablesFixture, NamedObjectEntriesAreFoundAndKeptInTheHeader)
     ASSERT_EQ(db->getVisualStyleDictionary(dict, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(dict->objectId(), visual);
     (void)dict->close();
+}
+
+TEST_F(DatabaseTablesFixture, SectionManagerOpensOnlyAsOne)
+{
+    KtDbSectionManager *manager = nullptr;
+    EXPECT_EQ(db->getSectionManager(manager, KtDb::kForRead), Tavo::eNullObjectId);
+    EXPECT_EQ(manager, nullptr);
+
+    KtDbDictionary *nod = namedObjects();
+    const KtDbObjectId plain = enter(nod, L"ACAD_SECTION_MANAGER", new KtDbObject);
+    ASSERT_EQ(nod->close(), Tavo::eOk);
+    EXPECT_EQ(db->getSectionManager(manager, KtDb::kForWrite), Tavo::eNotThatKindOfClass);
+    EXPECT_EQ(manager, nullptr);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, plain, KtDb::kForWrite), Tavo::eOk)
+            << "the object that is no manager was closed again";
+    (void)object->close();
+
+    ASSERT_EQ(ktdbOpenKtDbObject(object, db->namedObjectsDictionaryId(), KtDb::kForWrite),
+              Tavo::eOk);
+    const KtDbObjectId sections =
+            enter(KtDbDictionary::cast(object), L"ACAD_SECTION_MANAGER", new KtDbSectionManager);
+    (void)object->close();
+    ASSERT_EQ(db->getSectionManager(manager, KtDb::kForWrite), Tavo::eOk);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->objectId(), sections);
+    EXPECT_TRUE(manager->isWriteEnabled());
+    (void)manager->close();
 }
 
 TEST_F(DatabaseTablesFixture, LayerZeroAndStandardDimStyleAreLookedUpByName)
