@@ -37,6 +37,11 @@ public:
 
     bool isEffectivelyErased() const { return false; }
 
+    /// Marks the stub erased for good: no undo record, no notice and no subErase, so nothing
+    /// can bring the object back. For objects that were never meant to stay, such as dropped
+    /// clones. Nothing for the null id.
+    void erasePermanently();
+
     /// The object has not been read from the drawing file yet; false for the null id.
     bool objectLeftOnDisk() const;
     /// The stub's handle, read from the stub itself; 0 for the null id.

@@ -38,6 +38,12 @@ bool KtDbObjectId::isErased() const
     return !m_id || m_id->isSet(KtDbStub::kErased);
 }
 
+void KtDbObjectId::erasePermanently()
+{
+    if (m_id)
+        m_id->erasePermanently();
+}
+
 bool KtDbObjectId::objectLeftOnDisk() const
 {
     return m_id && m_id->isSet(KtDbStub::kStillInFile);

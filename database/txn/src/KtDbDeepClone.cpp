@@ -811,19 +811,21 @@ void xlateObjects(KtDbIdMapping &idMap)
         if (!object)
             continue;
         filer.translateObjectIds(object);
+        KtDbObjectId id = object->objectId();
         KtDbObject *opened = nullptr;
-        if (dcOpen(opened, object->objectId(), KtDb::kForWrite) != Tavo::eOk)
-            continue;
-        // What the clone set aside owns and is still in the file loses its owner.
-        KtDbOwnerIdUpdateFilter filter(destination);
-        try {
-            (void)filter.updateSubObjectsIds(opened, KtDbObjectId());
-        } catch (const PvException &) {
-            KtDbSystemInternals::getImpObject(opened)->setReactors(nullptr);
+        if (dcOpen(opened, id, KtDb::kForWrite) == Tavo::eOk) {
+            // What the clone set aside owns and is still in the file loses its owner.
+            KtDbOwnerIdUpdateFilter filter(destination);
+            try {
+                (void)filter.updateSubObjectsIds(opened, KtDbObjectId());
+            } catch (const PvException &) {
+                KtDbSystemInternals::getImpObject(opened)->setReactors(nullptr);
+            }
+            dcClose(opened);
         }
-        // The object model cannot remove an object for good yet: the clone is erased.
-        (void)opened->erase(true);
-        dcClose(opened);
+        // The clone never joined the drawing: a plain erase would tell reactors and the undo
+        // stream of an object they never saw, and an undo could bring it back.
+        id.erasePermanently();
     }
 }
 

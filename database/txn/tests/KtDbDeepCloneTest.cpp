@@ -19,6 +19,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLine.h"
+#include "KtDbObjectReactor.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbProxyInfo.h"
 #include "KtDbRegAppTable.h"
@@ -635,9 +636,17 @@ TEST_F(DeepClone, OwnerTranslationAppendsOrSetsAsideAndTranslationFollowsTheMapp
     (void)object->close();
 }
 
-// xlateObjects: owners translated, every cloned pair translated, the set-aside clone erased.
+// xlateObjects: owners translated, every cloned pair translated, the set-aside clone erased for
+// good, without an erase notice to its reactors.
 TEST_F(DeepClone, TranslationOfObjectsErasesWhatWasSetAside)
 {
+    struct ErasedHeard : KtDbObjectReactor
+    {
+        void erased(const KtDbObject *, bool erasing) override { heard += erasing ? 1 : 0; }
+
+        int heard = 0;
+    } reactor;
+
     const KtDbObjectId walls = layerNamed(other, L"WALLS");
     const KtDbObjectId line = addLine(other, walls);
     KtDbIdMapping map;
@@ -645,13 +654,22 @@ TEST_F(DeepClone, TranslationOfObjectsErasesWhatWasSetAside)
     const KtDbObjectId wallsClone = dcWblockIntoDatabase(walls, db, map);
     const KtDbObjectId existing = layerNamed(db, L"WALLS");
     const KtDbObjectId lineClone = dcWblockIntoDatabase(line, db, map);
+    KtDbObject *clone = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(clone, wallsClone, KtDb::kForRead), Tavo::eOk);
+    clone->addReactor(&reactor);
+    (void)clone->close();
 
     xlateObjects(map);
+    EXPECT_EQ(reactor.heard, 0) << "a dropped clone is no erase anyone hears of";
+    EXPECT_TRUE(wallsClone.isErased());
     KtDbObject *object = nullptr;
     EXPECT_EQ(ktdbOpenKtDbObject(object, wallsClone, KtDb::kForRead), Tavo::eWasErased);
     ASSERT_EQ(ktdbOpenKtDbObject(object, lineClone, KtDb::kForRead), Tavo::eOk);
     EXPECT_EQ(KtDbEntity::cast(object)->layerId(), existing);
     (void)object->close();
+    ASSERT_EQ(ktdbOpenKtDbObject(clone, wallsClone, KtDb::kForRead, true), Tavo::eOk);
+    clone->removeReactor(&reactor);
+    (void)clone->close();
 }
 
 // The header's references to hard-pointed objects clone them into the destination; a soft
