@@ -57,6 +57,23 @@ public:
     Tavo::ErrorStatus resetScaleDependentProperties(KtDbObject *object) override;
 };
 
+/// The extension of multileaders, which switch their per-scale data themselves. The start-up
+/// leaves multileaders with the generic extension; this one is for callers that attach it.
+class PVDATABASE_EXPORT KtDbAnnotativeMLeaderPEImp : public KtDbAnnotativeObjectPE
+{
+public:
+    KtDbAnnotativeMLeaderPEImp() = default;
+    ~KtDbAnnotativeMLeaderPEImp() override;
+
+    /// The multileader's enableAnnotationScale; false for any other object.
+    bool annotative(KtDbObject *object) const override;
+    /// The multileader's setEnableAnnotationScale (open for write); eOk, also for any other
+    /// object, which is left alone.
+    Tavo::ErrorStatus setAnnotative(KtDbObject *object, bool annotative) override;
+    /// changed = false; eNotImplementedYet.
+    Tavo::ErrorStatus setFromStyle(KtDbObject *object, bool &changed) override;
+};
+
 /// Writes the annotative flag into the "AcadAnnotative" data of object, open for write:
 /// (1001 "AcadAnnotative", 1000 "AnnotativeData", 1002 "{", 1070 1, 1070 flag[, 1070 force],
 /// 1002 "}"). Items that are missing or wrong are rebuilt from the first of them on. The

@@ -12,6 +12,7 @@
 #include "KtDbHatch.h"
 #include "KtDbImpObject.h"
 #include "KtDbLeader.h"
+#include "KtDbMLeader.h"
 #include "KtDbMText.h"
 #include "KtDbObject.h"
 #include "KtDbObjectContext.h"
@@ -112,13 +113,10 @@ struct AnnoAttachment
 };
 
 AnnoAttachment s_annoAttachments[] = {
-        {&KtDbHatch::desc, nullptr},
-        {&KtDbText::desc, nullptr},
-        {&KtDbMText::desc, nullptr},
-        {&KtDbDimension::desc, nullptr},
-        {&KtDbFcf::desc, nullptr},
-        {&KtDbLeader::desc, nullptr},
-        {&KtDbBlockReference::desc, nullptr},
+        {&KtDbHatch::desc, nullptr},     {&KtDbText::desc, nullptr},
+        {&KtDbMText::desc, nullptr},     {&KtDbDimension::desc, nullptr},
+        {&KtDbFcf::desc, nullptr},       {&KtDbLeader::desc, nullptr},
+        {&KtDbMLeader::desc, nullptr},   {&KtDbBlockReference::desc, nullptr},
         {&KtDbAttribute::desc, nullptr},
 };
 
@@ -275,6 +273,27 @@ Tavo::ErrorStatus KtDbAnnotativeObjectPEImp::setAnnotative(KtDbObject *object, b
         }
     }
     return Tavo::eOk;
+}
+
+KtDbAnnotativeMLeaderPEImp::~KtDbAnnotativeMLeaderPEImp() = default;
+
+bool KtDbAnnotativeMLeaderPEImp::annotative(KtDbObject *object) const
+{
+    const KtDbMLeader *leader = KtDbMLeader::cast(object);
+    return leader && leader->enableAnnotationScale();
+}
+
+Tavo::ErrorStatus KtDbAnnotativeMLeaderPEImp::setAnnotative(KtDbObject *object, bool annotative)
+{
+    if (KtDbMLeader *leader = KtDbMLeader::cast(object))
+        (void)leader->setEnableAnnotationScale(annotative);
+    return Tavo::eOk;
+}
+
+Tavo::ErrorStatus KtDbAnnotativeMLeaderPEImp::setFromStyle(KtDbObject *, bool &changed)
+{
+    changed = false;
+    return Tavo::eNotImplementedYet;
 }
 
 void KtDbAnnotativeObjectPEImp::addExtensions()

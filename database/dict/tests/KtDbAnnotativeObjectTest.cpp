@@ -5,6 +5,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbMLeader.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextData.h"
 #include "KtDbRegAppTable.h"
@@ -159,10 +160,39 @@ TEST_F(AnnotativeObjectTest, ExtensionSitsOnAnnotativeClassesAndLeavesReferences
     ASSERT_NE(KtDbAnnotativeObjectPE::cast(onText), nullptr);
     EXPECT_EQ(KtDbXrecord::desc()->queryX(KtDbAnnotativeObjectPE::desc()), nullptr);
 
+    // Multileaders get the generic extension too, not their own.
+    KtRxObject *onLeader = KtDbMLeader::desc()->queryX(KtDbAnnotativeObjectPE::desc());
+    EXPECT_NE(dynamic_cast<KtDbAnnotativeObjectPEImp *>(onLeader), nullptr);
+
     auto *reference = new KtDbBlockReference;
     EXPECT_EQ(KtDbAnnotativeObjectPE::cast(onText)->setAnnotative(reference, true), Tavo::eOk);
     EXPECT_EQ(annoItems(reference).size(), 0u);
     delete reference;
+}
+
+TEST_F(AnnotativeObjectTest, MultileaderExtensionSwitchesTheLeadersOwnFlag)
+{
+    KtDbAnnotativeMLeaderPEImp pe;
+    KtDbMLeader leader;
+    EXPECT_FALSE(pe.annotative(&leader));
+    EXPECT_EQ(pe.setAnnotative(&leader, true), Tavo::eOk);
+    EXPECT_TRUE(leader.enableAnnotationScale());
+    EXPECT_TRUE(pe.annotative(&leader));
+    EXPECT_TRUE(annoItems(&leader).empty()) << "the leader's flag, not the extended data";
+    EXPECT_EQ(pe.setAnnotative(&leader, false), Tavo::eOk);
+    EXPECT_FALSE(leader.enableAnnotationScale());
+
+    // Other objects are left alone.
+    EXPECT_EQ(pe.setAnnotative(object, true), Tavo::eOk);
+    EXPECT_FALSE(pe.annotative(object));
+    EXPECT_TRUE(annoItems(object).empty());
+
+    bool changed = true;
+    EXPECT_EQ(pe.setFromStyle(&leader, changed), Tavo::eNotImplementedYet);
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(pe.forceAnnoAllVisible(&leader));
+    EXPECT_EQ(pe.setForceAnnoAllVisible(&leader, true), Tavo::eNotImplementedYet);
+    EXPECT_EQ(pe.resetScaleDependentProperties(&leader), Tavo::eNotImplementedYet);
 }
 
 namespace {
