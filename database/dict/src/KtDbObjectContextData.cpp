@@ -8,6 +8,7 @@
 #include "KtDbDatabase.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbFcf.h"
 #include "KtDbFunctions.h"
 #include "KtDbObjectContext.h"
 #include "KtDbObjectContextDataImp.h"
@@ -1528,9 +1529,15 @@ KtDbFcfObjectContextDataImp::~KtDbFcfObjectContextDataImp() = default;
 
 Tavo::ErrorStatus KtDbFcfObjectContextDataImp::copyFrom(const KtRxObject *other)
 {
-    // The location and direction of a frame come with the frame's own data.
     if (other && other->isA() == facade()->isA())
         return KtDbImpObject::copyFrom(other);
+    // Only the frame itself: a derived kind keeps its own placement.
+    const KtRxClass *frameClass = KtDbFcf::desc();
+    if (other && frameClass && other->isA() == frameClass) {
+        const auto *frame = static_cast<const KtDbFcf *>(other);
+        m_location = frame->location();
+        m_horizontal = frame->direction();
+    }
     return Tavo::eOk;
 }
 

@@ -8,6 +8,7 @@
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDictionary.h"
 #include "KtDbEntityImp.h"
+#include "KtDbFcf.h"
 #include "KtDbImpAnnotationScale.h"
 #include "KtDbLeader.h"
 #include "KtDbMInsertBlock.h"
@@ -48,6 +49,7 @@ protected:
             (void)KtDbText::rxInit();
             (void)KtDbMText::rxInit();
             (void)KtDbBlockReference::rxInit();
+            (void)KtDbFcf::rxInit();
             (void)KtDbMInsertBlock::rxInit();
             (void)KtDbObjectContext::rxInit();
             (void)KtDbAnnotationScale::rxInit();
@@ -377,6 +379,13 @@ TEST_F(ContextKindTest, FrameRecordMovesItsLocationAndDirection)
     KtDbText text;
     EXPECT_EQ(record.copyFrom(&text), Tavo::eOk);
     EXPECT_TRUE(record.location().isEqualTo(KtGePoint3d(-1, 2, 0)));
+
+    // A frame gives its location and its direction.
+    KtDbFcf frame(L"{\\Fgdt;j}%%v0.1", KtGePoint3d(3, 4, 5), KtGeVector3d::kZAxis,
+                  KtGeVector3d(0, -1, 0));
+    EXPECT_EQ(record.copyFrom(&frame), Tavo::eOk);
+    EXPECT_TRUE(record.location().isEqualTo(KtGePoint3d(3, 4, 5)));
+    EXPECT_TRUE(record.horizontal().isEqualTo(KtGeVector3d(0, -1, 0)));
 }
 
 TEST_F(ContextKindTest, AnnotationScalePartWithoutItsScaleIdIsABadSequence)
