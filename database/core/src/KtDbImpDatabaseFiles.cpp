@@ -844,9 +844,11 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
             m_saveFirstHandle = m_pHandleTable->getMaxHandle().value();
         m_saveHandseed = m_headerVar.handseed();
     }
+    // A DXF record of a table style holds only its three standard rows, at any version.
+    const bool dxf = m_saveFileType != 0;
     // The classes passed by quietly are none of those decomposed below and hold no per-scale
     // data.
-    dbFilesDecomposeEach(this, m_pHandleTable, version, true, [](KtDbObject *object) {
+    dbFilesDecomposeEach(this, m_pHandleTable, version, true, [dxf](KtDbObject *object) {
         // The file holds the per-scale data of annotative objects as their extension
         // dictionaries carry it: records added since the drawing was read are filed first.
         KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object);
@@ -863,8 +865,11 @@ Tavo::ErrorStatus KtDbImpDatabase::decomposeSomeObject(KtDb::KtDbDwgVersion vers
                    || std::wcscmp(name, L"AcDbSpatialFilter") == 0
                    || std::wcscmp(name, L"AcDbMaterial") == 0
                    // Nor for the columns of a multiline text.
-                   || std::wcscmp(name, L"AcDbMText") == 0);
+                   || std::wcscmp(name, L"AcDbMText") == 0
+                   || (dxf && std::wcscmp(name, L"AcDbTableStyle") == 0));
     });
+    // The file lists what it carries set aside, so that its load takes it back.
+    writeRecomposeListForSave();
     return Tavo::eOk;
 }
 

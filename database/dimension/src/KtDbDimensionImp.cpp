@@ -40,16 +40,22 @@ KtDbDatabase *dimHostWorkingDatabase()
     return s_pServices ? s_pServices->workingDatabase() : nullptr;
 }
 
-/// The database's current dimension settings as overrides of object against styleId.
+/// The database's current dimension settings as overrides of object against styleId. A null
+/// style reads as the database's current one (DIMSTYLE), so the overrides are measured against
+/// that: the object keeps its null style and still shows the settings it was made with.
 void dimTakeCurrentSettings(KtDbDatabase *db, const KtDbObjectId &styleId, KtDbObject *object)
 {
     if (db == nullptr)
         return;
-    KtDbDimStyleTableRecord *record = nullptr;
-    if (db->getDimstyleData(record) != Tavo::eOk || record == nullptr)
+    const KtDbObjectId against = styleId.isNull() ? db->dimstyle() : styleId;
+    if (against.isNull())
         return;
-    (void)KtDbDimStyleTableRecordImp::getDimstyleDataImpl(styleId, object, record);
-    delete record;
+    // The database fills a record it is given; it makes none.
+    KtDbDimStyleTableRecord current;
+    KtDbDimStyleTableRecord *record = &current;
+    if (db->getDimstyleData(record) != Tavo::eOk)
+        return;
+    (void)KtDbDimStyleTableRecordImp::getDimstyleDataImpl(against, object, record);
 }
 } // namespace
 
@@ -60,10 +66,14 @@ KtDbDimensionImp::KtDbDimensionImp(KtDbObject *facade, const KtGePoint3d &point,
       m_dimensionText(text ? text : L"")
 {
     m_blockEntities.setGrowLength(8);
-    if (!styleId.isNull())
+    if (!styleId.isNull()) {
         (void)setDimensionStyle(styleId, true);
-    else
+    } else if (facade) {
+        // The overrides are the facade's extended data: it answers through this implementation
+        // from here on (its constructor attaches the same one once this is built).
+        KtDbSystemInternals::setImpObject(facade, this);
         dimTakeCurrentSettings(dimHostWorkingDatabase(), KtDbObjectId(), facade);
+    }
 }
 
 KtDbDimensionImp::KtDbDimensionImp(KtDbObject *facade, const wchar_t *text,

@@ -55,6 +55,9 @@ protected:
         ASSERT_EQ(ktdbOpenObjectAs(standard, style, KtDb::kForWrite), Tavo::eOk);
         ASSERT_EQ(style->setDimtxsty(db->textstyle()), Tavo::eOk);
         ASSERT_EQ(style->close(), Tavo::eOk);
+        // The drawing's current settings are its current style's, as a drawing's are: a
+        // dimension made without a style takes them over as overrides.
+        ASSERT_EQ(db->setDimstyleData(standard), Tavo::eOk);
     }
 
     /// A test dimension of the groups after "0 DIMENSION", put into model space.

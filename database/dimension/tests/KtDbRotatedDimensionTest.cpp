@@ -14,6 +14,7 @@
 #include "PvLinearDimTestSupport.h"
 #include "PvTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -118,6 +119,28 @@ TEST_F(KtDbRotatedDimensionTest, ConstructionKeepsTheDataAndMarksTheBlock)
         EXPECT_EQ(id.Data4[i], tail[i]) << i;
     EXPECT_STREQ(KtDbRotatedDimension::desc()->name(), L"AcDbRotatedDimension");
     EXPECT_STREQ(KtDbRotatedDimension::desc()->dxfName(), L"DIMENSION");
+}
+
+TEST_F(KtDbRotatedDimensionTest, WithoutAStyleTheWorkingDrawingsSettingsBecomeOverrides)
+{
+    // The drawing's current arrow size is not its current style's.
+    addStandard();
+    ASSERT_EQ(db->setDimasz(0.5), Tavo::eOk);
+    KtDbRotatedDimension loose(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                               KtGePoint3d(10, 5, 0));
+    EXPECT_TRUE(loose.dimensionStyle().isNull());
+    const std::vector<std::wstring> items = pvDimAcadItems(&loose);
+    ASSERT_GE(items.size(), 5u);
+    EXPECT_EQ(items[1], L"1000:DSTYLE");
+    const auto arrow = std::find(items.begin(), items.end(), L"1070:41");
+    ASSERT_NE(arrow, items.end());
+    ASSERT_NE(arrow + 1, items.end());
+    EXPECT_EQ(*(arrow + 1), L"1040:0.500000");
+
+    // With a style of its own the dimension takes nothing.
+    KtDbRotatedDimension styled(0.0, KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0),
+                                KtGePoint3d(10, 5, 0), nullptr, addStyle(L"Own"));
+    EXPECT_TRUE(pvDimAcadItems(&styled).empty());
 }
 
 TEST_F(KtDbRotatedDimensionTest, TheJogGoesAQuarterOfTheWayFromOrigin1ToOrigin2)

@@ -198,7 +198,13 @@ Tavo::ErrorStatus KtDbTableStyleImp::decomposeForSave(KtDb::KtDbDwgVersion versi
 
     KtDbObject *object = facade();
     KtDbDatabase *db = database();
-    if (value <= kTableRtFirst2010 && object && object->extensionDictionary().isNull())
+    // A DXF record of any version carries only the three standard rows: cell styles of its
+    // own would be lost, so they go aside in the map as for the older formats. The standard
+    // rows' other settings are derived again on loading, as without a map.
+    const bool keepMap =
+            value <= kTableRtFirst2010
+            || (curSaveFileTypeFormat() != 0 && m_cellStyles.length() > kTableRtStandardSlots);
+    if (keepMap && object && object->extensionDictionary().isNull())
         m_saveMadeDictionary = true;
     if (value <= kTableRtLast2004) {
         if (KtDbXrecord *xrecord = createXrecord(object, kTableRtRecord)) {
@@ -222,7 +228,7 @@ Tavo::ErrorStatus KtDbTableStyleImp::decomposeForSave(KtDb::KtDbDwgVersion versi
         }
     }
 
-    if (value <= kTableRtFirst2010 && object && db) {
+    if (keepMap && object && db) {
         if (object->extensionDictionary().isNull())
             (void)object->createExtensionDictionary();
         KtDbDictionary *dictionary = nullptr;

@@ -488,3 +488,77 @@ TEST_F(KtDbTableStyleDrawingTest, ACustomCellStyleOfTheStandardStyleSurvivesA201
     EXPECT_STREQ(style->description(), L"Standard");
     (void)object->close();
 }
+
+TEST_F(KtDbTableStyleDrawingTest, CellStylesSurviveEveryFileFormat)
+{
+    ASSERT_TRUE(m_temp.isValid());
+    KtDbDictionary *styles = nullptr;
+    ASSERT_EQ(db->getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(styles->getAt(L"Standard", object, KtDb::kForWrite), Tavo::eOk);
+    (void)styles->close();
+    KtDbTableStyle *style = KtDbTableStyle::cast(object);
+    ASSERT_NE(style, nullptr);
+    ASSERT_EQ(style->createCellStyle(L"Totals"), Tavo::eOk);
+    ASSERT_EQ(style->setTextHeight(0.7, L"Totals"), Tavo::eOk);
+    ASSERT_EQ(style->setMargin(KtDb::kCellMarginTop, 0.25, L"Totals"), Tavo::eOk);
+    ASSERT_EQ(style->setDataType(2, 1, KtDb::kDataRow), Tavo::eOk);
+    ASSERT_EQ(style->setFormat(L"%lu2", KtDb::kDataRow), Tavo::eOk);
+    ASSERT_EQ(style->close(), Tavo::eOk);
+
+    const struct
+    {
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+        const char *file;
+    } saves[] = {
+            {true, KtDb::kDwgAC1018, "styles2004.dwg"},
+            {true, KtDb::kDwgAC1021, "styles2007.dwg"},
+            {true, KtDb::kDwgAC1027, "styles2013.dwg"},
+            {false, KtDb::kDwgAC1018, "styles2004.dxf"},
+            {false, KtDb::kDwgAC1021, "styles2007.dxf"},
+            {false, KtDb::kDwgAC1024, "styles2010.dxf"},
+            {false, KtDb::kDwgAC1027, "styles2013.dxf"},
+    };
+
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.file);
+        const std::wstring path = m_temp.wpath(save.file);
+        ASSERT_EQ(save.dwg ? db->saveAs(path.c_str(), false, save.version)
+                           : db->dxfOut(path.c_str(), 16, save.version),
+                  Tavo::eOk);
+        // The drawing keeps nothing of what the save set aside.
+        ASSERT_EQ(db->getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(styles->getAt(L"Standard", object, KtDb::kForRead), Tavo::eOk);
+        (void)styles->close();
+        EXPECT_TRUE(object->extensionDictionary().isNull());
+        EXPECT_EQ(KtDbTableStyle::cast(object)->numCellStyles(), 4);
+        (void)object->close();
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(save.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
+        ASSERT_EQ(read.getTableStyleDictionary(styles, KtDb::kForRead), Tavo::eOk);
+        ASSERT_EQ(styles->getAt(L"Standard", object, KtDb::kForRead), Tavo::eOk);
+        (void)styles->close();
+        style = KtDbTableStyle::cast(object);
+        ASSERT_NE(style, nullptr);
+        KtArray<KtString> names;
+        EXPECT_EQ(style->getCellStyles(names), 4);
+        if (names.length() == 4) {
+            EXPECT_EQ(names[0].compare(L"_DATA"), 0);
+            EXPECT_EQ(names[1].compare(L"_TITLE"), 0);
+            EXPECT_EQ(names[2].compare(L"_HEADER"), 0);
+            EXPECT_EQ(names[3].compare(L"Totals"), 0);
+        }
+        EXPECT_DOUBLE_EQ(style->textHeight(L"Totals"), 0.7);
+        EXPECT_DOUBLE_EQ(style->margin(KtDb::kCellMarginTop, L"Totals"), 0.25);
+        int dataType = 0;
+        int unitType = 0;
+        EXPECT_EQ(style->getDataType(dataType, unitType, KtDb::kDataRow), Tavo::eOk);
+        EXPECT_EQ(dataType, 2);
+        EXPECT_EQ(unitType, 1);
+        EXPECT_STREQ(style->format(KtDb::kDataRow), L"%lu2");
+        // Nothing of the round trip stays with the style.
+        EXPECT_TRUE(style->extensionDictionary().isNull());
+        (void)object->close();
+    }
+}

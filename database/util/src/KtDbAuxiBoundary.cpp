@@ -1,8 +1,9 @@
-// The outlines of entities that occupy a framed area: text boxes and paper-space viewport
-// frames, as one closed lightweight polyline or as one line per side.
+// The outlines of entities that occupy a framed area: text boxes, tolerance frames and
+// paper-space viewport frames, as one closed lightweight polyline or as one line per side.
 
 #include "KtDbAuxiFun.h"
 #include "KtDbCurve.h"
+#include "KtDbFcf.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
@@ -173,9 +174,15 @@ int AUXI_DB_FUN::CalEntBoundary(KtDbEntity &entity, KtArray<KtDbCurve *> &curves
         outline.append(c.upRight - (c.upRight - c.lowLeft) * f);
         break;
     }
+    case kAuxFcf: {
+        static_cast<const KtDbFcf &>(entity).getBoundingPline(outline);
+        if (outline.length() <= 2)
+            return 1;
+        // A frame whose points give no plane still has its sides as lines.
+        return boundaryEmit(outline, asLines, curves) ? 0 : 1;
+    }
     default:
-        // The feature control frame gives no outline until its class exposes its frame; every
-        // other kind, a wipeout included, has none.
+        // Every other kind, a wipeout included, has no outline.
         return 0;
     }
     // A degenerate frame (no plane through its points) gives no polyline.

@@ -2,6 +2,7 @@
 
 #include "KtDbUtil.h"
 
+#include "KtDbAlignedDimension.h"
 #include "KtDbArc.h"
 #include "KtDbAuxiFun.h"
 #include "KtDbCircle.h"
@@ -10,6 +11,7 @@
 #include "KtDbEllipse.h"
 #include "KtDbEntity.h"
 #include "KtDbFace.h"
+#include "KtDbFcf.h"
 #include "KtDbImpText.h"
 #include "KtDbLeader.h"
 #include "KtDbLine.h"
@@ -17,6 +19,7 @@
 #include "KtDbPolyline.h"
 #include "KtDbRasterImage.h"
 #include "KtDbRay.h"
+#include "KtDbRotatedDimension.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbSplineImp.h"
@@ -86,6 +89,16 @@ KtGeCurve3d *utilBoundingLoop(const KtArray<KtGePoint3d> &bounds)
     points.append(bounds[3]);
     points.append(bounds[2]);
     return utilClosedLoop(points);
+}
+
+/// The measured stretch of a linear dimension, from its first to its second extension-line
+/// point, or the unbounded line through them.
+KtGeCurve3d *utilExtensionLineCurve(const KtGePoint3d &first, const KtGePoint3d &second,
+                                    bool extend)
+{
+    if (extend)
+        return new KtGeLine3d(first, second);
+    return new KtGeLineSeg3d(first, second);
 }
 
 /// The boundary of an image or a wipeout as a closed loop. The boundary comes closed already:
@@ -199,6 +212,14 @@ KtGeCurve3d *KtDbUtil::asKtGeCurve(const KtDbEntity *entity, bool extend, bool e
         const KtArray<KtGePoint3d> points = utilGripPoints(entity);
         return points.isEmpty() ? nullptr : new KtGePolyline3d(points);
     }
+    if (utilMatches(cls, KtDbAlignedDimension::desc(), exactClass)) {
+        const auto *dimension = static_cast<const KtDbAlignedDimension *>(entity);
+        return utilExtensionLineCurve(dimension->xLine1Point(), dimension->xLine2Point(), extend);
+    }
+    if (utilMatches(cls, KtDbRotatedDimension::desc(), exactClass)) {
+        const auto *dimension = static_cast<const KtDbRotatedDimension *>(entity);
+        return utilExtensionLineCurve(dimension->xLine1Point(), dimension->xLine2Point(), extend);
+    }
     if (utilMatches(cls, KtDbRasterImage::desc(), exactClass))
         return utilImageLoop(static_cast<const KtDbRasterImage *>(entity));
     if (utilMatches(cls, KtDbSolid::desc(), exactClass)
@@ -213,19 +234,26 @@ KtGeCurve3d *KtDbUtil::asKtGeCurve(const KtDbEntity *entity, bool extend, bool e
     }
     if (utilMatches(cls, KtDbFace::desc(), exactClass))
         return utilClosedLoop(utilGripPoints(entity));
+    if (utilMatches(cls, KtDbWipeout::desc(), exactClass))
+        return utilImageLoop(static_cast<const KtDbRasterImage *>(entity));
     if (utilMatches(cls, KtDbMText::desc(), exactClass)) {
         KtArray<KtGePoint3d> bounds;
         static_cast<const KtDbMText *>(entity)->getBoundingPoints(bounds);
         return utilBoundingLoop(bounds);
     }
-    if (utilMatches(cls, KtDbWipeout::desc(), exactClass))
-        return utilImageLoop(static_cast<const KtDbRasterImage *>(entity));
     if (utilMatches(cls, KtDbText::desc(), exactClass)) {
         const auto *imp =
                 static_cast<const KtDbImpText *>(KtDbSystemInternals::getImpObject(entity));
         KtArray<KtGePoint3d> bounds;
         imp->getBoundingPoints(bounds);
         return utilBoundingLoop(bounds);
+    }
+    if (utilMatches(cls, KtDbFcf::desc(), exactClass)) {
+        // The frame hands its corners out already in their order around the box (top left,
+        // top right, bottom right, bottom left): the text boxes' exchange would cross the loop.
+        KtArray<KtGePoint3d> bounds;
+        static_cast<const KtDbFcf *>(entity)->getBoundingPoints(bounds);
+        return utilClosedLoop(bounds);
     }
     return nullptr;
 }

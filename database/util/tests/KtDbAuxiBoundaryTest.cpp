@@ -1,8 +1,9 @@
-// Outlines of framed entities: the viewport frame and the grown text box, as a polyline or as
-// lines, and the kinds that give none.
+// Outlines of framed entities: the viewport frame, the grown text box and the tolerance frame,
+// as a polyline or as lines, and the kinds that give none.
 
 #include "KtDbAuxiFun.h"
 #include "KtDbCurve.h"
+#include "KtDbFcf.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
@@ -186,6 +187,58 @@ TEST_F(AuxiBoundaryTest, MultilineTextBoxGrowsByAThirdOfItsHeight)
             SCOPED_TRACE(i);
             boundaryExpectPoint(points[i], expected[i]);
         }
+    }
+}
+
+/// A tolerance frame of a fixed outline; it keeps the frame's runtime class.
+class BoundaryFrame : public KtDbFcf
+{
+public:
+    void getBoundingPline(KtArray<KtGePoint3d> &points) const override
+    {
+        for (const KtGePoint3d &point : outline)
+            points.append(point);
+    }
+
+    std::vector<KtGePoint3d> outline;
+};
+
+TEST_F(AuxiBoundaryTest, AToleranceFrameGivesItsOutline)
+{
+    // Two rows of different widths: a stepped right side.
+    BoundaryFrame frame;
+    frame.outline = {KtGePoint3d(0, 1, 0),  KtGePoint3d(6, 1, 0),  KtGePoint3d(6, -1, 0),
+                     KtGePoint3d(4, -1, 0), KtGePoint3d(4, -3, 0), KtGePoint3d(0, -3, 0)};
+    EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(frame, curves, false, 0.0), 0);
+    const std::vector<KtGePoint3d> points = polylinePoints();
+    ASSERT_EQ(points.size(), frame.outline.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(i);
+        boundaryExpectPoint(points[i], frame.outline[i]);
+    }
+
+    release();
+    EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(frame, curves, true, 0.0), 0);
+    ASSERT_EQ(curves.length(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto *line = KtDbLine::cast(curves[i]);
+        ASSERT_NE(line, nullptr);
+        boundaryExpectPoint(line->startPoint(), frame.outline[i]);
+        boundaryExpectPoint(line->endPoint(), frame.outline[(i + 1) % 6]);
+    }
+
+    // Two points or fewer, or points on one line, make no outline.
+    const std::vector<std::vector<KtGePoint3d>> poor = {
+            {},
+            {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0)},
+            {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0), KtGePoint3d(2, 0, 0)}};
+    for (const std::vector<KtGePoint3d> &outline : poor) {
+        SCOPED_TRACE(outline.size());
+        release();
+        frame.outline = outline;
+        EXPECT_EQ(AUXI_DB_FUN::CalEntBoundary(frame, curves, false, 0.0), 1);
+        EXPECT_EQ(curves.length(), 0);
     }
 }
 

@@ -2,15 +2,18 @@
 
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineVertex.h"
+#include "KtDbAlignedDimension.h"
 #include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbEllipse.h"
+#include "KtDbFcf.h"
 #include "KtDbImpText.h"
 #include "KtDbLine.h"
 #include "KtDbMText.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
+#include "KtDbRotatedDimension.h"
 #include "KtDbSolid.h"
 #include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
@@ -50,6 +53,21 @@ KtRxObject *makeUtilConvertDerivedLine()
 {
     return new UtilConvertDerivedLine;
 }
+
+/// A tolerance frame of fixed corners: top left, top right, bottom right, bottom left, as a
+/// laid-out frame gives them. It keeps the frame's runtime class.
+class UtilConvertFrame : public KtDbFcf
+{
+public:
+    void getBoundingPoints(KtArray<KtGePoint3d> &points) const override
+    {
+        for (const KtGePoint3d &corner : corners)
+            points.append(corner);
+    }
+
+    const KtGePoint3d corners[4] = {KtGePoint3d(0, 1, 0), KtGePoint3d(4, 1, 0),
+                                    KtGePoint3d(4, -1, 0), KtGePoint3d(0, -1, 0)};
+};
 
 void utilConvertExpectPoint(const KtGePoint3d &actual, const KtGePoint3d &expected)
 {
@@ -225,6 +243,48 @@ TEST_F(KtDbUtilConvertTest, SolidAndTextBecomeClosedLoops)
             SCOPED_TRACE(i);
             utilConvertExpectPoint(boxPoints[i], boxExpected[i]);
         }
+    }
+}
+
+TEST_F(KtDbUtilConvertTest, LinearDimensionsMeasureFromTheFirstToTheSecondExtensionLine)
+{
+    const KtGePoint3d first(1, 2, 0);
+    const KtGePoint3d second(5, 2, 0);
+    KtDbAlignedDimension aligned(first, second, KtGePoint3d(5, 4, 0));
+    KtDbRotatedDimension rotated(0.3, first, second, KtGePoint3d(5, 4, 0));
+    const KtDbEntity *dimensions[] = {&aligned, &rotated};
+    for (const KtDbEntity *dimension : dimensions) {
+        SCOPED_TRACE(dimension->isA()->name());
+        for (const bool exact : {true, false}) {
+            std::unique_ptr<KtGeCurve3d> measured(KtDbUtil::asKtGeCurve(dimension, false, exact));
+            ASSERT_NE(measured, nullptr);
+            ASSERT_EQ(measured->type(), KtGe::kLineSeg3d);
+            KtGePoint3d start;
+            KtGePoint3d end;
+            ASSERT_TRUE(measured->hasStartPoint(start));
+            ASSERT_TRUE(measured->hasEndPoint(end));
+            utilConvertExpectPoint(start, first);
+            utilConvertExpectPoint(end, second);
+        }
+        std::unique_ptr<KtGeCurve3d> extended(KtDbUtil::asKtGeCurve(dimension, true, true));
+        ASSERT_NE(extended, nullptr);
+        ASSERT_EQ(extended->type(), KtGe::kLine3d);
+        EXPECT_TRUE(static_cast<const KtGeLine3d *>(extended.get())->isOn(KtGePoint3d(-7, 2, 0)));
+    }
+}
+
+TEST_F(KtDbUtilConvertTest, AToleranceFrameBecomesTheLoopAroundItsBox)
+{
+    const UtilConvertFrame frame;
+    std::unique_ptr<KtGeCurve3d> loop(KtDbUtil::asKtGeCurve(&frame, false, true));
+    const KtArray<KtGePoint3d> points = utilConvertVertices(loop.get());
+    ASSERT_EQ(points.length(), 5);
+    // Corner by corner around the box, never across it.
+    const KtGePoint3d expected[] = {frame.corners[0], frame.corners[1], frame.corners[2],
+                                    frame.corners[3], frame.corners[0]};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        utilConvertExpectPoint(points[i], expected[i]);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "KtGiWorldDrawImp.h"
 #include "PvDatabaseExport.h"
 
+class KtDb3dPolyline;
 class KtDbDatabase;
 class KtDbEntity;
 class KtGePoint3d;
@@ -92,6 +93,9 @@ public:
     /// Measures the segments through an extents accumulator, widths and thickness included.
     bool pline(const KtDbPolyline &polyline, std::uint32_t fromIndex,
                std::uint32_t segmentCount) const override;
+    /// Measures the straight segments through the simple and fit vertices in their order;
+    /// spline control vertices and entries that are no vertices are left out.
+    bool pline(const KtDb3dPolyline &polyline) const;
     /// Gives the drawable the current traits and has it draw itself into this world draw;
     /// clears the stop flag afterwards and answers worldDraw's answer.
     bool draw(KtGiDrawable *drawable) const override;

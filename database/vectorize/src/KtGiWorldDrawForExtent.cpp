@@ -2,9 +2,13 @@
 
 #include "KtGiWorldDrawForExtent.h"
 
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
 #include "KtDbEntity.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
 #include "KtFont.h"
@@ -418,6 +422,40 @@ bool KtGiWorldDrawForExtent::pline(const KtDbPolyline &polyline, std::uint32_t f
         return false;
     std::unique_ptr<KtGiExtAccum> accumulator(KtGiExtAccum::create());
     accumulator->geometry().plineProc(polyline, nullptr, fromIndex, segmentCount);
+    KtDbExtents box;
+    if (accumulator->getExtents(box))
+        m_current->addExt(box);
+    return true;
+}
+
+bool KtGiWorldDrawForExtent::pline(const KtDb3dPolyline &polyline) const
+{
+    if (m_stopped)
+        return false;
+    // A resident polyline's vertices are opened by id; a loose one's are its own.
+    const bool resident = !polyline.objectId().isNull();
+    std::vector<KtGePoint3d> positions;
+    std::unique_ptr<KtDbObjectIterator> it(polyline.vertexIterator());
+    for (it ? it->start() : void(); it && !it->done(); it->step()) {
+        KtDbObject *object = nullptr;
+        if (resident) {
+            if (ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead) != Tavo::eOk)
+                object = nullptr;
+        } else {
+            object = it->entity();
+        }
+        if (!object)
+            continue;
+        // Only a 3D polyline's own vertices have a world position to give.
+        const KtDb3dPolylineVertex *vertex = KtDb3dPolylineVertex::cast(object);
+        if (vertex && vertex->vertexType() != KtDb::kControlVertex3d)
+            positions.push_back(vertex->position());
+        if (resident)
+            (void)object->close();
+    }
+    std::unique_ptr<KtGiExtAccum> accumulator(KtGiExtAccum::create());
+    accumulator->geometry().polylineProc(static_cast<int>(positions.size()), positions.data(),
+                                         nullptr, nullptr, -1);
     KtDbExtents box;
     if (accumulator->getExtents(box))
         m_current->addExt(box);

@@ -1,9 +1,13 @@
 #include "KtGiWorldDrawForExtent.h"
 
+#include "KtDb3dPolyline.h"
+#include "KtDb3dPolylineVertex.h"
+#include "KtDb3dPolylineVertexImp.h"
 #include "KtDbCircle.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbLine.h"
 #include "KtDbPolyline.h"
+#include "KtDbSystemInternals.h"
 #include "KtFont.h"
 #include "KtGeExtents3d.h"
 #include "KtGePoint2d.h"
@@ -15,11 +19,13 @@
 #include "KtGiWorldGeometry.h"
 #include "KtRxModuleGlobal.h"
 #include "KtTextIterator.h"
+#include "PvEntityHostedTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -237,6 +243,73 @@ TEST(KtGiWorldDrawForExtent, WidePolylinesAreMeasuredWhole)
     (void)pl.addVertexAt(1, KtGePoint2d(4, 0), 0.0, 2.0, 2.0);
     EXPECT_TRUE(draw.pline(pl, 0, 0));
     EXPECT_TRUE(extentIs(draw, KtGePoint3d(0, -1, 0), KtGePoint3d(4, 1, 0)));
+}
+
+namespace {
+
+/// A 3D polyline through a simple, a fit and a simple vertex, with a spline control vertex far
+/// off between them.
+KtDb3dPolyline *extentSplineFramePolyline()
+{
+    auto *polyline = new KtDb3dPolyline;
+
+    const struct
+    {
+        KtGePoint3d position;
+        KtDb::Vertex3dType type;
+    } vertices[] = {{KtGePoint3d(0, 0, 0), KtDb::kSimpleVertex3d},
+                    {KtGePoint3d(50, 50, 50), KtDb::kControlVertex3d},
+                    {KtGePoint3d(4, 3, 1), KtDb::kFitVertex3d},
+                    {KtGePoint3d(2, -1, 0), KtDb::kSimpleVertex3d}};
+
+    for (const auto &v : vertices) {
+        auto *vertex = new KtDb3dPolylineVertex(v.position);
+        static_cast<KtDb3dPolylineVertexImp *>(KtDbSystemInternals::getImpObject(vertex))
+                ->setVertexType(v.type);
+        EXPECT_EQ(polyline->appendVertex(vertex), Tavo::eOk);
+    }
+    return polyline;
+}
+
+class KtGiWorldDrawForExtent3dPolyline : public PvEntityHostedTest
+{};
+
+} // namespace
+
+TEST_F(KtGiWorldDrawForExtent3dPolyline, MeasuresTheDrawnVerticesOnly)
+{
+    const KtGePoint3d min(0, -1, 0);
+    const KtGePoint3d max(4, 3, 1);
+    {
+        SCOPED_TRACE("loose");
+        std::unique_ptr<KtDb3dPolyline> loose(extentSplineFramePolyline());
+        KtGiWorldDrawForExtent draw;
+        EXPECT_TRUE(draw.pline(*loose));
+        EXPECT_TRUE(extentIs(draw, min, max));
+    }
+    {
+        SCOPED_TRACE("in a drawing");
+        const KtDbObjectId id = appendToModelSpace(extentSplineFramePolyline());
+        KtDb3dPolyline *resident = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, resident, KtDb::kForRead), Tavo::eOk);
+        KtGiWorldDrawForExtent draw;
+        EXPECT_TRUE(draw.pline(*resident));
+        EXPECT_TRUE(extentIs(draw, min, max));
+        // A stopped drawable adds nothing more.
+        const KtGePoint3d corners[2] = {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 1)};
+        KtGiWorldDrawForExtent stopped;
+        stopped.setExtents(corners);
+        EXPECT_FALSE(stopped.pline(*resident));
+        EXPECT_TRUE(extentIs(stopped, corners[0], corners[1]));
+        EXPECT_EQ(resident->close(), Tavo::eOk);
+    }
+    {
+        SCOPED_TRACE("without vertices");
+        KtDb3dPolyline empty;
+        KtGiWorldDrawForExtent draw;
+        EXPECT_TRUE(draw.pline(empty));
+        EXPECT_TRUE(extentOf(draw).minPoint().x > extentOf(draw).maxPoint().x);
+    }
 }
 
 TEST(KtGiWorldDrawForExtent, TextIsMeasuredGlyphByGlyph)
