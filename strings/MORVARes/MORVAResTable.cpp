@@ -299,6 +299,7 @@ const PvStringModuleRow kMorvaResRows[] = {
         {1217, L"\nDrawing %ls requires recovery.\n"},
         {1218, L"Drawing file requires recovery.\nDo you want to continue?"},
         {1219, L"Enter the drawing file name to recover"},
+        {1220, L"All drawings"},
         {1221, L"Select Template File"},
         {1222, L"Drawing (*.dwg)"},
         {1223, L"DXF (*.dxf)"},
@@ -317,9 +318,11 @@ const PvStringModuleRow kMorvaResRows[] = {
         {1242, L"This command cannot be run in single-document mode."},
         {1243, L"It is saved in a format newer than 2013, or in one MORVA does not know. MORVA "
                L"reads drawings of the formats R13 to 2013."},
-        {1244, L"It is saved in a format older than R13 (R12 or before). MORVA reads drawings of "
-               L"the formats R13 to 2013."},
+        {1244, L"It is saved in a DWG format MORVA does not read (older than release 2.5, or "
+               L"between R12 and R13). MORVA reads DWG drawings of release 2.5 to 2013."},
         {1245, L"It is damaged or is not a drawing file (%ls)."},
+        {1246, L"The version of this file is too low (R12 or before). MORVA reads DXF files of "
+               L"R13 to 2013."},
         // 1251-1260: Model and paper space
         {1251, L"Already existed in Model space"},
         {1252, L"No active Model space viewports"},

@@ -397,9 +397,9 @@ const PvStringModuleRow kPvBiCmdsResRows[] = {
         {2652, L":These reasons may cause the plotter config \ncan't be used: not found device, "
                L"not found driver, or the driver \nhas problems."},
         {2653, L"No extents in drawing. Could not set plot area to Extents."},
-        {6169,
-         L"The paper size in the layout is not supported by the \nselected plot device.\n\nClic OK "
-         L"to use the default paper size or Cancel to \nset the None device."},
+        {6169, L"The paper size in the layout is not supported by the \nselected plot "
+               L"device.\n\nClick OK "
+               L"to use the default paper size or Cancel to \nset the None device."},
         // 2601-2623: Plot stamp dialog
         {2601, L"Bottom left"},
         {2602, L"Top left"},

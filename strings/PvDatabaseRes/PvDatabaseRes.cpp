@@ -6,8 +6,8 @@ namespace {
 
 const PvStringModuleRow kRows[] = {
         {1015, L"\nSubstituting font [%ls] for font [%ls].\n"},
-        {1016, L"\nThe version of this file is too low (R12). MORVA can't open the DXF and DWG "
-               L"files of this version.\n"},
+        {1016, L"\nThe version of this file is too low (R12 or before). MORVA reads DXF files of "
+               L"R13 to 2013.\n"},
         {1017, L"Unable to open this drawing:\n%ls\nIt contains incorrect or corrupted "
                L"information.\nDo you want to repair this file?"},
         {1018, L"\nXref file: %ls can't be recovered because of header damage!"},

@@ -267,7 +267,7 @@ void PvPlotDataManager::initPaperSelect()
         return;
     const wchar_t *question = L"The paper size in the layout is not supported by the \n"
                               L"selected plot device.\n\n"
-                              L"Clic OK to use the default paper size or Cancel to \n"
+                              L"Click OK to use the default paper size or Cancel to \n"
                               L"set the None device.";
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONSTOP) == IDOK)
         (void)selectPaper(true, paper, width, height, true);

@@ -617,7 +617,7 @@ TEST_F(PvPlotPapersScalesTest, AnUnknownLayoutPaperAsksBeforeTakingTheDefault)
         manager.initPaperSelect();
         EXPECT_EQ(shown, QStringLiteral("The paper size in the layout is not supported by the \n"
                                         "selected plot device.\n\n"
-                                        "Clic OK to use the default paper size or Cancel to \n"
+                                        "Click OK to use the default paper size or Cancel to \n"
                                         "set the None device."));
         EXPECT_TRUE(stop);
         EXPECT_TRUE(critical);

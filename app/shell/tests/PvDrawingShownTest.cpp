@@ -94,7 +94,9 @@ int recordAndCancelFileDialog(PvQtFileDialog &dialog)
 {
     const OPENFILENAMEW record = dialog.GetOFN();
     const QString name = record.lpstrFile ? QString::fromWCharArray(record.lpstrFile) : QString();
+    // The filter the dialog starts on, then the whole list.
     g_dialogs << QFileInfo(name).fileName() + QLatin1Char('|')
+                         + dialog.attributes().initialNameFilter + QLatin1Char('|')
                          + dialog.attributes().nameFilters.join(QLatin1Char(';'));
     return IDCANCEL;
 }
@@ -1117,8 +1119,8 @@ TEST_F(PvDrawingShownTest, ZoomAndPanShowTheirFirstPromptsTypedOrFromTheViewMenu
 
 // A variable's name runs the system-variable command, inside whose prompt 'AUDIT is refused and
 // 'ZOOM runs; DXFIN's open dialog proposes the drawing as
-// DXF and lists DXF files only, and the next OPEN's, typed or from the File menu, lists every
-// drawing kind again; MODEL on a layout tab brings the model tab back.
+// DXF and lists DXF files only, and the next OPEN's, typed or from the File menu, starts on every
+// drawing kind together; MODEL on a layout tab brings the model tab back.
 TEST_F(PvDrawingShownTest, BuiltInCommandsTypedAtTheCommandLineOpenSetAndSwitch)
 {
     const QStringList report = runOn("dwg/libredwg/test__test-data__example_2013.dwg",
@@ -1127,9 +1129,11 @@ TEST_F(PvDrawingShownTest, BuiltInCommandsTypedAtTheCommandLineOpenSetAndSwitch)
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(),
               "looked\n"
-              "dialog test__test-data__example_2013.dxf|DXF (*.dxf)\n"
-              "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt\n"
-              "dialog test__test-data__example_2013.dwg|Drawing (*.dwg);DXF (*.dxf);*.dwt");
+              "dialog test__test-data__example_2013.dxf|DXF (*.dxf)|DXF (*.dxf)\n"
+              "dialog test__test-data__example_2013.dwg|All drawings (*.dwg *.dxf *.dwt)|"
+              "All drawings (*.dwg *.dxf *.dwt);Drawing (*.dwg);DXF (*.dxf);*.dwt\n"
+              "dialog test__test-data__example_2013.dwg|All drawings (*.dwg *.dxf *.dwt)|"
+              "All drawings (*.dwg *.dxf *.dwt);Drawing (*.dwg);DXF (*.dxf);*.dwt");
 }
 
 } // namespace

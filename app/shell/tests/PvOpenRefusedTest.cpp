@@ -461,18 +461,31 @@ void startRefusedRun()
 
 TEST_F(PvOpenRefusedTest, RefusedDrawingsSayWhyAndLeaveTheOpenDrawingAsItWas)
 {
+    const QString kOlderDxf = QStringLiteral(
+            "The version of this file is too low (R12 or before). MORVA reads DXF files of R13 "
+            "to 2013.");
     const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
                                 QStringLiteral("open.dxf"));
     const QList<RefusedDrawing> asked = {
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
                     QStringLiteral("columns 2018.dxf")),
              QStringLiteral("newer than 2013")},
+            // Each reason has one text, whichever reader refuses the file: the DXF reader
+            // stops at R13, the DWG loaders read back to release 2.5.
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-r12.dxf"),
                     QStringLiteral("ascii r12.dxf")),
-             QStringLiteral("R12")},
+             kOlderDxf},
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-r10.dxf"),
                     QStringLiteral("ascii r10.dxf")),
-             QStringLiteral("older than R13")},
+             kOlderDxf},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-header-only.dxf"),
+                    QStringLiteral("header only.dxf")),
+             kOlderDxf},
+            {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-ac1010.dwg"),
+                    QStringLiteral("between r12 and r13.dwg")),
+             QStringLiteral("It is saved in a DWG format MORVA does not read (older than release "
+                            "2.5, or between R12 and R13). MORVA reads DWG drawings of release 2.5 "
+                            "to 2013.")},
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dxf"),
                     QStringLiteral("damaged.dxf")),
              QStringLiteral("damaged")},

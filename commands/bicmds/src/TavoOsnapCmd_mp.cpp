@@ -221,7 +221,7 @@ PvDSettingsDialog::PvDSettingsDialog(QWidget *parent) : QDialog(parent)
 {
     m_tabs = new QTabWidget(this);
     m_page = new PvObjectSnapDialog(m_tabs);
-    m_tabs->addTab(m_page, tr("Object Sanp"));
+    m_tabs->addTab(m_page, tr("Object Snap"));
     auto *ok = new QPushButton(tr("OK"), this);
     auto *cancel = new QPushButton(tr("Cancel"), this);
     // The page writes the variables before the dialog closes: slots run in connection order.

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -209,7 +210,11 @@ TEST_F(TavoOsnapCmdTest, TheDialogShowsTheVariablesAndEscapeWritesNothing)
         std::vector<QString> seenChecked;
         std::vector<QString> seenEnabled;
         std::vector<QString> seenDisabled;
+        QStringList tabs;
         ASSERT_TRUE(runOsnap([&](QDialog *dialog) {
+            if (auto *tabWidget = dialog->findChild<QTabWidget *>())
+                for (int i = 0; i < tabWidget->count(); ++i)
+                    tabs << tabWidget->tabText(i);
             for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>()) {
                 if (b->isCheckable() && b->isChecked())
                     seenChecked.push_back(b->text());
@@ -224,6 +229,7 @@ TEST_F(TavoOsnapCmdTest, TheDialogShowsTheVariablesAndEscapeWritesNothing)
         EXPECT_EQ(seenChecked, checked);
         EXPECT_EQ(seenEnabled, c.enabled);
         EXPECT_EQ(seenDisabled, c.disabled);
+        EXPECT_EQ(tabs, QStringList{QStringLiteral("Object Snap")});
         EXPECT_EQ(getShort(L"OSMODE"), c.osmode);
         EXPECT_EQ(getShort(L"AUTOSNAP"), c.autosnap);
     }

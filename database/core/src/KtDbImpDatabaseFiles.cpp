@@ -73,10 +73,11 @@
 
 namespace {
 
-// Text 1016 of the database string module: an R12 drawing is refused.
+// Text 1016 of the database string module: a DXF file older than R13 is refused (the DWG
+// loader reads those generations, so the text speaks of DXF alone).
 constexpr std::uint32_t kFilesR12MessageId = 1016;
-const wchar_t kFilesR12Message[] = L"\nThe version of this file is too low (R12). MORVA can't open "
-                                   L"the DXF and DWG files of this version.\n";
+const wchar_t kFilesR12Message[] = L"\nThe version of this file is too low (R12 or before). MORVA "
+                                   L"reads DXF files of R13 to 2013.\n";
 
 // Clears a flag of the database on every way out of a scope.
 class FilesFlagGuard

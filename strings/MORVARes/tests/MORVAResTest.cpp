@@ -75,7 +75,7 @@ TEST_F(MORVARes, LiesInTheResourceFolderAndExportsItsTable)
     ASSERT_NE(*table, nullptr) << "the table is built while the module loads";
 
     // A missing or doubled row changes the count; 100 and 61445 bound the ids.
-    ASSERT_EQ((*table)->size(), 926u);
+    ASSERT_EQ((*table)->size(), 928u);
     EXPECT_EQ((*table)->begin()->first, 100);
     EXPECT_EQ((*table)->rbegin()->first, 61445);
     for (const auto &[id, text] : **table) {
@@ -168,7 +168,7 @@ TEST(MORVAResBesideOtherModules, EachModuleAnswersFromItsOwnTable)
     EXPECT_NE(dbTable, appTable);
     ASSERT_NE(*appTable, nullptr);
     EXPECT_NE(*dbTable, *appTable);
-    EXPECT_EQ((*appTable)->size(), 926u);
+    EXPECT_EQ((*appTable)->size(), 928u);
 
     auto dbLoad = reinterpret_cast<PvLoadStringProc>(dlsym(db, "loadstring"));
     auto appLoad = reinterpret_cast<PvLoadStringProc>(dlsym(app, "loadstring"));

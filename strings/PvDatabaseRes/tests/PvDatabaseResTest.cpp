@@ -90,8 +90,9 @@ TEST_F(PvDatabaseRes, TextsByIdKeepEveryCharacter)
 
     const Case cases[] = {
             {1015, L"\nSubstituting font [%ls] for font [%ls].\n"},
-            {1016, L"\nThe version of this file is too low (R12). MORVA can't open the DXF and DWG "
-                   L"files of this version.\n"},
+            {1016,
+             L"\nThe version of this file is too low (R12 or before). MORVA reads DXF files of "
+             L"R13 to 2013.\n"},
             {1019, L"Model"},
             {1041, L"Regenerating..."},
             {10000, L"red"},

@@ -102,8 +102,11 @@ public:
     wchar_t *m_pExtCopy = nullptr;
     /// File-dialog flags of the request.
     int m_flags = 0;
-    /// In: the 0-based filter to preselect (-1 none); out: the filter left selected.
+    /// In: the 0-based filter to preselect (-1 none); out: the filter left selected (-1 for
+    /// the entry of all kinds together).
     int m_filterIndex = -1;
+    /// The filter list starts with an entry of all its kinds together.
+    bool m_allKindsFirst = false;
     /// 1 when a file was chosen.
     int m_dlgResult = 1;
     bool m_readOnly = false;

@@ -36,6 +36,7 @@ constexpr unsigned int kTextInvalidFileName = 1204;
 constexpr unsigned int kTextNullDrawingName = 1063;
 constexpr unsigned int kTextDrawingFilter = 1222;
 constexpr unsigned int kTextDxfFilter = 1223;
+constexpr unsigned int kTextAllDrawingsFilter = 1220;
 
 void lowerDialogText(wchar_t *text)
 {
@@ -230,6 +231,8 @@ void TavoFileDialogContext::getFilterNamesFromExts(wchar_t *extensions)
     *out = L'\0';
 
     std::wstring joined;
+    std::wstring patterns;
+    int entries = 0;
     std::size_t pos = 0;
     for (;;) {
         const std::wstring description = filterEntryAt(m_filterBuf, pos, kFilterBufferSize);
@@ -243,6 +246,23 @@ void TavoFileDialogContext::getFilterNamesFromExts(wchar_t *extensions)
         if (!joined.empty())
             joined += L";;";
         joined += description;
+        if (!patterns.empty())
+            patterns += L' ';
+        patterns += pattern;
+        ++entries;
+    }
+    // An open dialog of several kinds, asked for no kind in particular, starts on all of them
+    // together, so that no kind the program reads is hidden until the user changes the filter;
+    // left out when it would not fit.
+    m_allKindsFirst = false;
+    if (entries > 1 && !(m_flags & kTavoFileDlgSave) && m_filterIndex < 0) {
+        const KtString all = pvGetMorvaResourceString(kTextAllDrawingsFilter);
+        std::wstring together = all.kwszPtr() ? all.kwszPtr() : L"";
+        together += L" (" + patterns + L");;" + joined;
+        if (all.kwszPtr() && *all.kwszPtr() && together.size() < kFilterBufferSize - 1) {
+            joined = together;
+            m_allKindsFirst = true;
+        }
     }
     std::wmemset(m_filterBuf, L'\0', kFilterBufferSize - 1);
     std::wmemcpy(m_filterBuf, joined.c_str(),
@@ -386,7 +406,10 @@ int TavoFileDialogContext::showFileDlgToSelectFile()
         } else {
             m_fileTitle = fileName.c_str();
             m_pathName = pathName.c_str();
-            m_filterIndex = int(record.nFilterIndex) - 1;
+            // The entry of all kinds together is no kind of its own: -1, as when none was set.
+            m_filterIndex = int(record.nFilterIndex) - (m_allKindsFirst ? 2 : 1);
+            if (m_filterIndex < -1)
+                m_filterIndex = -1;
             if (m_pFileNames) {
                 m_pFileNames->removeAll();
                 ITavoAppInterface *app = GetTavoAppInterface();

@@ -134,6 +134,7 @@ constexpr unsigned int kTextCipherFailed = 1228;
 constexpr unsigned int kTextNewerFormat = 1243;
 constexpr unsigned int kTextOlderFormat = 1244;
 constexpr unsigned int kTextDamaged = 1245;
+constexpr unsigned int kTextOlderDxf = 1246;
 
 // The lines of the refusals not yet taken by the shell.
 KtString g_refusedLines;
@@ -254,8 +255,9 @@ KtString TavoOpenDwgFileUtil::refusedDrawingReason(const wchar_t *fullName,
                && status != Tavo::eSecErrorCipherNotSupported) {
         place = dwgFormatPlace(fullName);
     }
+    // One text for each reason: the DXF reader and the DWG loaders stop at different ages.
     if (place < 0)
-        return pvGetMorvaResourceString(kTextOlderFormat);
+        return pvGetMorvaResourceString(dxf ? kTextOlderDxf : kTextOlderFormat);
     if (place > 0)
         return pvGetMorvaResourceString(kTextNewerFormat);
     if (status == Tavo::eSecErrorDecryptingData)

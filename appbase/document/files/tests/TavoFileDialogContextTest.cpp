@@ -6,6 +6,7 @@
 #include "PvTestDocShell.h"
 #include "PvTestSupport.h"
 #include "TavoFileFilterFuzzDriver.h"
+#include "TavoSelectFileUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -60,18 +61,27 @@ TEST_F(TavoFileDialogContextTest, ExtensionsAloneGiveTheKnownNamesOrTheirPattern
         const wchar_t *extensions;
         const wchar_t *filter;
         const wchar_t *defaultExtension;
+        bool save;
     };
 
+    // An open dialog of several kinds starts on all of them together; a save dialog does not.
     const Case cases[] = {
-            {L"dwg;dxf", L"Drawing (*.dwg);;DXF (*.dxf)", L"dwg"},
-            {L"DWG;Dxf", L"Drawing (*.dwg);;DXF (*.dxf)", L"dwg"},
-            {L"dwg;dwg", L"Drawing (*.dwg)", L"dwg"},
-            {L"abc", L"*.abc", L"abc"},
-            {L"dxf;abc;dwg;dxf", L"DXF (*.dxf);;*.abc;;Drawing (*.dwg)", L"dxf"},
-            {L"dwg;;dxf", L"Drawing (*.dwg)", L"dwg"},
+            {L"dwg;dxf", L"All drawings (*.dwg *.dxf);;Drawing (*.dwg);;DXF (*.dxf)", L"dwg",
+             false},
+            {L"DWG;Dxf", L"All drawings (*.dwg *.dxf);;Drawing (*.dwg);;DXF (*.dxf)", L"dwg",
+             false},
+            {L"dwg;dxf", L"Drawing (*.dwg);;DXF (*.dxf)", L"dwg", true},
+            {L"dwg;dwg", L"Drawing (*.dwg)", L"dwg", false},
+            {L"abc", L"*.abc", L"abc", false},
+            {L"dxf;abc;dwg;dxf",
+             L"All drawings (*.dxf *.abc *.dwg);;DXF (*.dxf);;*.abc;;Drawing (*.dwg)", L"dxf",
+             false},
+            {L"dwg;;dxf", L"Drawing (*.dwg)", L"dwg", false},
     };
     for (const Case &c : cases) {
         TavoFileDialogContext context;
+        if (c.save)
+            context.m_flags = kTavoFileDlgSave;
         std::wstring extensions = c.extensions;
         context.getFilterNamesFromExts(&extensions[0]);
         EXPECT_STREQ(context.m_filterBuf, c.filter) << c.extensions;
@@ -179,8 +189,9 @@ TEST_F(TavoFileDialogContextTest, TheDialogFollowsTheRequestFlags)
     TavoFileDialogContext context;
     context.m_extNameLst = L"dwg;dxf";
     (void)context.selectFileNameFromDlg();
-    EXPECT_EQ(dialog.filter, L"Drawing (*.dwg);;DXF (*.dxf)");
-    EXPECT_EQ(dialog.nameFilters, QStringList({"Drawing (*.dwg)", "DXF (*.dxf)"}));
+    EXPECT_EQ(dialog.filter, L"All drawings (*.dwg *.dxf);;Drawing (*.dwg);;DXF (*.dxf)");
+    EXPECT_EQ(dialog.nameFilters,
+              QStringList({"All drawings (*.dwg *.dxf)", "Drawing (*.dwg)", "DXF (*.dxf)"}));
 }
 
 TEST_F(TavoFileDialogContextTest, WithoutAnInitialFolderTheDialogStartsInTheCurrentOne)

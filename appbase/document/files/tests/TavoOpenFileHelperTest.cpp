@@ -320,6 +320,7 @@ TEST_F(TavoOpenFileHelperTest, RefusalsTellTheFormatOrTheDamage)
 {
     const std::wstring newer = openHelperText(1243);
     const std::wstring older = openHelperText(1244);
+    const std::wstring olderDxf = openHelperText(1246);
 
     struct Case
     {
@@ -332,8 +333,8 @@ TEST_F(TavoOpenFileHelperTest, RefusalsTellTheFormatOrTheDamage)
 
     const Case cases[] = {
             {"DXF 2018", "0\nSECTION", true, Tavo::eUnknownDxfFileFormat, newer},
-            {"DXF R12", "0\nSECTION", true, Tavo::eUnsupportedFileFormat, older},
-            {"DXF R10", "0\nSECTION", true, Tavo::eNotImplementedYet, older},
+            {"DXF R12", "0\nSECTION", true, Tavo::eUnsupportedFileFormat, olderDxf},
+            {"DXF R10", "0\nSECTION", true, Tavo::eNotImplementedYet, olderDxf},
             {"damaged DXF", "0\nSECTION", true, Tavo::eInvalidDxfCode,
              L"It is damaged or is not a drawing file (eInvalidDxfCode)."},
             {"DWG 2018", "AC1032\0\0", false, Tavo::eUnsupportedFileFormat, newer},
