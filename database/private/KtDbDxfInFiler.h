@@ -119,6 +119,10 @@ public:
 
     short getCurrentGroupCode() const { return m_cur->restype; }
 
+    /// Whether the point group served last had its z in the file: a point given by two values
+    /// reads z 0 and answers false, so that a reader can tell it from an explicit z of 0.
+    bool currentPointHasZ() const;
+
     /// filer when it is this class itself, not one derived from it, else null: the served reads
     /// below then answer exactly as the virtual ones, without their calls.
     static KtDbDxfInFiler *exactly(KtDbDxfFiler *filer)
@@ -303,6 +307,8 @@ private:
     Tavo::ErrorStatus assemblePoint(resbuf &target);
     // Reads the values after the first of the point in target.
     Tavo::ErrorStatus finishPoint(resbuf &target);
+    // Records whether the point just assembled in target had its z.
+    void notePointZ(const resbuf &target, bool hasZ);
     // Puts the name of the object handle names into target (none for the null handle): the
     // status.
     Tavo::ErrorStatus takeReference(resbuf &target, const KtDbHandle &handle);
@@ -406,7 +412,11 @@ private:
     double m_thickness = 0.0;
     double m_linetypeScale = 0.0;
     resbuf m_own{}; // the current group outside queue mode
-    resbuf *m_cur;  // m_own or a queue slot
+    // Points read without their z: m_ownFlat for m_own, m_flatSlots by queue slot (a slot past
+    // its end holds none).
+    bool m_ownFlat = false;
+    std::vector<unsigned char> m_flatSlots;
+    resbuf *m_cur; // m_own or a queue slot
     // The groups read ahead: m_queue[m_queueFirst .. m_queueEnd) wait to be served, the one
     // before m_queueFirst was served last. Slots are kept for the next records; a slot holds no
     // code or a group whose bytes, if any, it owns. Slots from m_queueEnd on may keep the codes

@@ -83,10 +83,25 @@ public:
     /// Forgets entity when it is the recorded facade; facades call it as they go away.
     void unbindApiGeEntity(const void *entity) const;
 
+    /// Whether the facade deletes its implementation when it goes (false for a null facade).
+    static bool ownsImpl(const KtGeEntity2d *entity);
+    static bool ownsImpl(const KtGeEntity3d *entity);
+
+    /// Another holder that refers to this object besides its owner, such as an offset curve
+    /// built on it: the object stays alive until the owner and every such holder have let go.
+    void retainShare() const;
+    /// One holder lets go of imp; the last one deletes it once its owner has let go too.
+    static void releaseShare(const KtGeImpEntity3d *imp);
+    /// The owner lets go of imp: deleted at once when nothing else holds it, otherwise handed
+    /// over to its holders. Null is ignored.
+    static void releaseOwned(KtGeImpEntity3d *imp);
+
 private:
     mutable void *m_pApiEntity; // last facade bound; informational
     KtGe::EntityId m_type;
     mutable bool m_b3d;
     mutable bool m_bMadeOwnEntity;      // m_pOwnEntity was made by entity3d(true)
     mutable KtGeEntity3d *m_pOwnEntity; // kept apart so rebinding cannot leak it
+    mutable int m_nShares;              // holders besides the owner; never copied
+    mutable bool m_bOwnerGone;          // the owner let go while holders remained
 };

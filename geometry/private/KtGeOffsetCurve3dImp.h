@@ -12,14 +12,16 @@ class KtGeCurve2d;
 class KtGeCurve3d;
 
 /// The base curve moved, at every parameter, by the distance along normal × unit tangent. The
-/// parameter is the base curve's. The offset curve owns a private copy of its base curve, so a
-/// copy of the offset never depends on the lifetime of the curve it was built from.
+/// parameter is the base curve's. The offset curve refers to its base curve, so it follows the
+/// base's later edits, and its copies share that base. It holds a share of the base: a base
+/// whose facade goes first stays alive until the last offset on it lets go. A base owned in
+/// another way (a piece of a composite, an object on the stack) must outlive the offset.
 class PVGEOMETRY_EXPORT KtGeOffsetCurve3dImp : public KtGeCurve3dImp
 {
 public:
     /// No base curve, normal Z, distance 0, unbounded interval.
     KtGeOffsetCurve3dImp();
-    /// Copies curve; the normal is made unit; the interval is the curve's.
+    /// Refers to curve; the normal is made unit; the interval is the curve's.
     KtGeOffsetCurve3dImp(const KtGeCurve3dImp &curve, const KtGeVector3d &planeNormal,
                          double offsetDistance);
     KtGeOffsetCurve3dImp(const KtGeOffsetCurve3dImp &source);
@@ -60,7 +62,7 @@ public:
                             KtArray<double> *paramArray) const override;
 
     // Appended in this order.
-    /// The owned base curve; null when none is set.
+    /// The shared base curve; null when none is set.
     virtual const KtGeCurve3dImp *curve() const;
     virtual KtGeVector3d normal() const;
     virtual double offsetDistance() const;
@@ -68,7 +70,7 @@ public:
     virtual bool paramDirection() const;
     /// The identity.
     virtual KtGeMatrix3d transformation() const;
-    /// Replaces the base curve by a copy of curve; the interval stays.
+    /// Refers to curve as the base from now on; the interval stays.
     virtual KtGeOffsetCurve3dImp &setCurve(const KtGeCurve3dImp &curve);
     /// Stored as given, not made unit.
     virtual KtGeOffsetCurve3dImp &setNormal(const KtGeVector3d &planeNormal);
@@ -81,7 +83,7 @@ public:
 private:
     void dropCurve();
 
-    KtGeCurve3dImp *m_pCurve; // owned copy, may be null
+    const KtGeCurve3dImp *m_pCurve; // shared (retainShare), may be null
     KtGeVector3d m_normal;
     double m_offsetDistance;
     KtGeInterval m_interval;

@@ -1,6 +1,8 @@
 #include "EllipIntersect.h"
 
 #include "KtGeConvert.h"
+#include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +144,22 @@ TEST(EllipIntersect, ArcsOfOneEllipse)
     ELLIPSEDATA full = ellipse(0, 0, 2, 1);
     EXPECT_EQ(EllipIntersect(full, a, pts, 1e-9), 255);
     EXPECT_EQ(pts.length(), 0);
+}
+
+TEST(EllipIntersect, PointArrayTransformAndUnknownState)
+{
+    KtArray<KtGePoint2d> pts;
+    pts.append(KtGePoint2d(1, 0));
+    pts.append(KtGePoint2d(2, 3));
+    // A quarter turn about (1, 1) with a lift along z: the lift must not leak into x or y.
+    KtGeMatrix3d xform =
+            KtGeMatrix3d::rotation(kPi / 2, KtGeVector3d::kZAxis, KtGePoint3d(1, 1, 0));
+    KtGeMatrix3d lift;
+    lift.setToTranslation(KtGeVector3d(0, 0, 7));
+    transformByPtarr(pts, lift * xform);
+    ASSERT_EQ(pts.length(), 2);
+    EXPECT_TRUE(pts[0].isEqualTo(KtGePoint2d(2, 1)));
+    EXPECT_TRUE(pts[1].isEqualTo(KtGePoint2d(-1, 2)));
+
+    EXPECT_EQ(UNKNOW_INT_STATE().GetIntCont(), 1);
 }

@@ -4,6 +4,7 @@
 #include "KtGeCurve2d.h"
 #include "KtGeCurve3d.h"
 #include "KtGeInterval.h"
+#include "KtGeLineSeg3d.h"
 #include "KtGeOffsetCurve2d.h"
 #include "KtGeOffsetCurve3dImp.h"
 #include "PvGeTestSupport.h"
@@ -121,10 +122,12 @@ private:
     double m_r;
 };
 
-// The segment (0,0,0) -> (10,0,0) on [0, 1].
-FakeLine segment()
+// The segment (0,0,0) -> (10,0,0) on [0, 1]; one lasting object, as an offset refers to its base.
+const FakeLine &segment()
 {
-    return FakeLine(KtGePoint3d(0, 0, 0), KtGeVector3d(10, 0, 0), KtGeInterval(0.0, 1.0));
+    static const FakeLine line(KtGePoint3d(0, 0, 0), KtGeVector3d(10, 0, 0),
+                               KtGeInterval(0.0, 1.0));
+    return line;
 }
 
 } // namespace
@@ -238,7 +241,7 @@ TEST(KtGeOffsetCurve3d, EqualityAndKinds)
     EXPECT_FALSE(a.paramDirection());
 }
 
-// The offset keeps its own base curve: neither it nor its copies depend on the caller's curve.
+// A base whose facade goes first lives on in the offsets that refer to it.
 TEST(KtGeOffsetCurve3d, OutlivesTheCurveItWasBuiltFrom)
 {
     KtGeOffsetCurve2d *offset = nullptr;
@@ -262,4 +265,30 @@ TEST(KtGeOffsetCurve3d, OutlivesTheCurveItWasBuiltFrom)
     offset3d.setCurve(KtGeCurve3d(new FakeCircle(KtGePoint3d(0, 0, 0), 10.0)));
     EXPECT_NEAR(offset3d.evalPoint(2.0).distanceTo(KtGePoint3d::kOrigin), 9.0, kPvGeTestTol);
     EXPECT_TRUE(offset3d.transformation().isEqualTo(KtGeMatrix3d::kIdentity));
+}
+
+// Offsets refer to their base: two offsets of one curve and a copy share it, and all of them
+// follow a later edit of the base. A base whose facade does not own it is copied instead.
+TEST(KtGeOffsetCurve3d, SharesItsBaseCurve)
+{
+    KtGeLineSeg3d base(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    const KtGeOffsetCurve3d first(base, KtGeVector3d::kZAxis, 2.0);
+    const KtGeOffsetCurve3d second(base, KtGeVector3d::kZAxis, 2.0);
+    const KtGeOffsetCurve3d copy(first);
+    const auto offsetImp = [](const KtGeOffsetCurve3d &offset) {
+        return static_cast<const KtGeOffsetCurve3dImp *>(KtGeImpEntity3d::getImpl(&offset));
+    };
+    EXPECT_EQ(offsetImp(first)->curve(), KtGeImpEntity3d::getImpl(&base));
+    EXPECT_EQ(offsetImp(first)->curve(), offsetImp(second)->curve());
+    EXPECT_EQ(offsetImp(copy)->curve(), offsetImp(first)->curve());
+
+    base.translateBy(KtGeVector3d(0, 0, 5));
+    for (const KtGeOffsetCurve3d *offset : {&first, &second, &copy})
+        expectPointNear(offset->evalPoint(0.5), {5, 2, 5}, kPvGeTestTol);
+
+    FakeLine owned(KtGePoint3d(0, 0, 0), KtGeVector3d(10, 0, 0), KtGeInterval(0.0, 1.0));
+    const KtGeCurve3d borrowed(owned, 0);
+    const KtGeOffsetCurve3d onBorrowed(borrowed, KtGeVector3d::kZAxis, 1.0);
+    EXPECT_NE(offsetImp(onBorrowed)->curve(), &owned);
+    expectPointNear(onBorrowed.evalPoint(0.5), {5, 1, 0}, kPvGeTestTol);
 }

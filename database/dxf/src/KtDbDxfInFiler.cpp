@@ -979,6 +979,8 @@ __attribute__((noinline)) void KtDbDxfInFiler::shrinkQueue()
     if (m_queue.size() > kKeptSlots && m_cur == &m_own) {
         m_queue.clear();
         m_queue.shrink_to_fit();
+        m_flatSlots.clear();
+        m_flatSlots.shrink_to_fit();
     }
     if (m_textBlocks.size() > kKeptTextBlocks)
         m_textBlocks.erase(m_textBlocks.begin() + kKeptTextBlocks, m_textBlocks.end());
@@ -1128,6 +1130,35 @@ __attribute__((noinline)) Tavo::ErrorStatus KtDbDxfInFiler::takeReference(resbuf
     return es == Tavo::eOk ? es : record(es);
 }
 
+inline void KtDbDxfInFiler::notePointZ(const resbuf &target, bool hasZ)
+{
+    if (&target == &m_own) {
+        m_ownFlat = !hasZ;
+        return;
+    }
+    const resbuf *slots = m_queue.data();
+    if (!slots || &target < slots || &target >= slots + m_queue.size())
+        return;
+    const auto at = static_cast<std::size_t>(&target - slots);
+    if (at >= m_flatSlots.size()) {
+        if (hasZ)
+            return;
+        m_flatSlots.resize(m_queue.size(), 0);
+    }
+    m_flatSlots[at] = hasZ ? 0 : 1;
+}
+
+bool KtDbDxfInFiler::currentPointHasZ() const
+{
+    if (m_cur == &m_own)
+        return !m_ownFlat;
+    const resbuf *slots = m_queue.data();
+    if (!slots || m_cur < slots || m_cur >= slots + m_queue.size())
+        return true;
+    const auto at = static_cast<std::size_t>(m_cur - slots);
+    return at >= m_flatSlots.size() || m_flatSlots[at] == 0;
+}
+
 Tavo::ErrorStatus KtDbDxfInFiler::assemblePoint(resbuf &target)
 {
     const KtDbDxfInputStreamImp &s = *m_stream;
@@ -1163,9 +1194,11 @@ __attribute__((always_inline)) inline Tavo::ErrorStatus KtDbDxfInFiler::finishPo
     if (s.groupCode() != code + 20) {
         // A two-dimensional point.
         s.restore(before);
+        notePointZ(target, false);
         return Tavo::eOk;
     }
     p[2] = s.z();
+    notePointZ(target, true);
     return Tavo::eOk;
 }
 
@@ -1393,6 +1426,7 @@ KtDbDxfInFiler::queueInPlace(resbuf &slot, Tavo::ErrorStatus &es, Capture &taken
             && dxfQueueRaw<std::int16_t>(value + 18) == code + 20) {
             slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
             slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            notePointZ(slot, true);
             s.passGroupInPlace(code, 10);
             s.passGroupInPlace(static_cast<short>(code + 10), 10);
             s.passGroupInPlace(static_cast<short>(code + 20), 10);
@@ -1647,6 +1681,7 @@ KtDbDxfInFiler::RunEnd KtDbDxfInFiler::queueBinaryRun(bool &sawPlotStyleType, bo
             slot.resval.rpoint[0] = dxfQueueRaw<double>(value);
             slot.resval.rpoint[1] = dxfQueueRaw<double>(value + 10);
             slot.resval.rpoint[2] = dxfQueueRaw<double>(value + 20);
+            notePointZ(slot, true);
             p += 30;
             groups += 2;
             ++next;
@@ -2456,6 +2491,7 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
             && dxfTextReal(d, count, at3, z, length3, next3)) {
             slot.resval.rpoint[1] = y;
             slot.resval.rpoint[2] = z;
+            notePointZ(slot, true);
             pass.add(static_cast<short>(code), next, at, length, true);
             pass.add(static_cast<short>(code2), next2 - next, at2 - next, length2, true);
             pass.add(static_cast<short>(code3), next3 - next2, at3 - next2, length3, true);

@@ -366,17 +366,9 @@ Tavo::ErrorStatus KtDbHatchScaleContextDataImp::transformBy(const KtGeMatrix2d &
         m_lineEnds[i].transformBy(transform);
     for (int i = 0; i < m_patternLines.length(); ++i)
         m_patternLines[i].transformBy(transform);
-    for (int i = 0; i < m_loops.length(); ++i) {
-        KtDbHatchImp::Loop &loop = m_loops[i];
-        if (loop.isPolyline() && !loop.polyline) {
-            // A loop typed polyline that holds edges moves its edges with the rest.
-            loop.loopType &= ~KtDbHatch::kPolyline;
-            loop.transformBy(transform, true);
-            loop.loopType |= KtDbHatch::kPolyline;
-        } else {
-            loop.transformBy(transform, true);
-        }
-    }
+    // Polylines kept: a loop typed polyline stays as it is, whatever it holds.
+    for (int i = 0; i < m_loops.length(); ++i)
+        m_loops[i].transformBy(transform, true);
     return Tavo::eOk;
 }
 

@@ -146,9 +146,10 @@ void KtDbHatchImp::Loop::transformBy(const KtGeMatrix2d &m, bool keepPolylines)
 {
     const bool conformal = m.isUniScaledOrtho(KtGeContext::gTol);
     if (isPolyline()) {
-        if (!polyline)
+        // Kept polylines are left where they are, and so are the edges of a loop typed polyline.
+        if (!polyline || keepPolylines)
             return;
-        if (!keepPolylines && polyline->hasBulges() && !conformal) {
+        if (polyline->hasBulges() && !conformal) {
             // A circle does not stay one: the polyline becomes edges.
             auto *pieces = new KtArray<KtGeCurve2d *>(polyline->mVertices.length(), 8);
             const KtArray<KtGePoint2d> &v = polyline->mVertices;

@@ -272,7 +272,8 @@ TEST_F(KtDbHatchContextTest, LoopsAndSegmentsCheckTheirIndices)
     EXPECT_EQ(e, KtGePoint2d(3, 3));
 }
 
-// Every loop moves with the segments, those typed polyline too.
+// Edge loops move with the segments; loops typed polyline stay, whether they hold a polyline or
+// edges.
 TEST_F(KtDbHatchContextTest, TransformMovesLoopsSegmentsAndPattern)
 {
     KtDbHatchScaleContextData record;
@@ -286,9 +287,9 @@ TEST_F(KtDbHatchContextTest, TransformMovesLoopsSegmentsAndPattern)
     (void)(*imp.loops()[0].edges)[0]->hasStartPoint(start);
     EXPECT_TRUE(start.isEqualTo(KtGePoint2d(10, 0)));
     (void)(*imp.loops()[1].edges)[0]->hasStartPoint(start);
-    EXPECT_TRUE(start.isEqualTo(KtGePoint2d(15, 5)));
+    EXPECT_TRUE(start.isEqualTo(KtGePoint2d(5, 5)));
     EXPECT_EQ(imp.loops()[1].loopType, KtDbHatch::kPolyline);
-    EXPECT_TRUE(imp.loops()[2].polyline->mVertices[1].isEqualTo(KtGePoint2d(11, 0)));
+    EXPECT_TRUE(imp.loops()[2].polyline->mVertices[1].isEqualTo(KtGePoint2d(1, 0)));
     EXPECT_TRUE(record.hatchPattern()[0].mBasePoint.isEqualTo(KtGePoint2d(11, 2)));
 }
 

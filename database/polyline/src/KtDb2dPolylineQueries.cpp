@@ -39,6 +39,7 @@ constexpr double kPl2dQueryParamTol = 1e-10;
 struct Pl2dQueryNode
 {
     KtGePoint3d plane;
+    KtGePoint3d stored; ///< the stored position, with the vertex's own z
     double bulge = 0.0;
     double startWidth = 0.0;
     double endWidth = 0.0;
@@ -60,6 +61,7 @@ Pl2dQueryNode pl2dQueryNodeOf(const KtDb2dPolylineImp &imp, const KtDb2dVertex *
     node.type = vimp->vertexType();
     const KtGePoint3d &p = vimp->rawPosition();
     node.plane.set(p.x, p.y, ownZ ? p.z : imp.elevation());
+    node.stored = p;
     node.bulge = vimp->bulge();
     node.startWidth = vimp->startWidth();
     node.endWidth = vimp->endWidth();
@@ -211,15 +213,10 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getPointAtParam(double param, KtGePoint3d &
     const bool closed = isClosed();
     const double whole = std::floor(param);
     double fraction = param - whole;
-    if (n == 0 || whole > static_cast<double>(n))
+    // Parameter n, the end of a closed polyline, names no drawn vertex either.
+    if (n == 0 || !(whole < static_cast<double>(n)))
         return Tavo::eInvalidInput;
-    std::size_t k = static_cast<std::size_t>(whole);
-    if (k == n) {
-        // The end parameter of a closed polyline is its start point again.
-        if (!closed || fraction > 0.0)
-            return Tavo::eInvalidInput;
-        k = 0;
-    }
+    const std::size_t k = static_cast<std::size_t>(whole);
     KtGePoint3d planar = nodes[k].plane;
     if (fraction > 0.0) {
         if (k + 1 == n && !closed)
@@ -655,7 +652,7 @@ Tavo::ErrorStatus KtDb2dPolylineImp::getSpline(KtDbSpline *&spline) const
     for (const Pl2dQueryNode &node : nodes) {
         if (splineFit && node.type != KtDb::kSplineCtlVertex2d)
             continue;
-        points.append(planeToWorld(node.plane));
+        points.append(planeToWorld(node.stored));
     }
     if (points.isEmpty())
         return Tavo::eDegenerateGeometry;

@@ -514,17 +514,22 @@ Tavo::ErrorStatus KtDb3dPolylineImp::transformBy(const KtGeMatrix3d &xform)
     std::unique_ptr<KtDbObjectIterator> it(vertexIterator(true));
     if (!it)
         return Tavo::eNullIterator;
+    // Every vertex is opened for write before any moves, so that one that cannot be opened
+    // leaves the whole chain where it was rather than half transformed.
+    std::vector<std::unique_ptr<KtDb3dPolylineVertexAccess>> vertices;
     for (it->start(); !it->done(); it->step()) {
-        KtDb3dPolylineVertexAccess vertex(*it, resident, KtDb::kForRead);
-        if (vertex.status() != Tavo::eOk)
-            return vertex.status();
-        if (!vertex.get())
+        auto vertex = std::make_unique<KtDb3dPolylineVertexAccess>(*it, resident, KtDb::kForRead);
+        if (vertex->status() != Tavo::eOk)
+            return vertex->status();
+        if (!vertex->get())
             continue;
-        const Tavo::ErrorStatus upgraded = vertex.upgrade();
+        const Tavo::ErrorStatus upgraded = vertex->upgrade();
         if (upgraded != Tavo::eOk)
             return upgraded;
-        (void)vertex.get()->transformBy(xform);
+        vertices.push_back(std::move(vertex));
     }
+    for (const auto &vertex : vertices)
+        (void)vertex->get()->transformBy(xform);
     (void)xDataTransformBy(xform);
     return Tavo::eOk;
 }

@@ -5,6 +5,7 @@
 #include "KtDb3dPolylineVertexImp.h"
 #include "KtDbDwgFiler.h"
 #include "KtDbDxfFiler.h"
+#include "KtDbDxfInFiler.h"
 #include "KtDbListOutput.h"
 #include "KtDbMeshImp.h"
 #include "KtDbSystemInternals.h"
@@ -233,15 +234,19 @@ Tavo::ErrorStatus KtDb3dPolylineVertexImp::dxfInFields_R12(KtDbDxfFiler *filer)
     (void)assertWriteEnabled(false, true);
     KtGePoint3d position = rawPosition();
     bool zSeen = false;
-    double elevation = 0.0;
+    // A file read ahead keeps the 38 among the entity properties it takes out of the groups.
+    double elevation = filer->elevation();
+    const auto *fileReader = dynamic_cast<const KtDbDxfInFiler *>(filer);
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
         case 10:
-            // The file readers hand 10/20/30 over as one point, as a bag does; a z of 0 cannot
-            // be told from a missing 30 there. Single coordinates may still follow.
+            // The file reader hands 10/20/30 over as one point, as a bag does, and says whether
+            // a 30 was among them: an explicit z of 0 keeps the vertex off the elevation. Other
+            // filers cannot tell, and a z of 0 counts as missing. Single coordinates may still
+            // follow.
             position.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
-            if (rb.resval.rpoint[2] != 0.0)
+            if (fileReader ? fileReader->currentPointHasZ() : rb.resval.rpoint[2] != 0.0)
                 zSeen = true;
             break;
         case 20:

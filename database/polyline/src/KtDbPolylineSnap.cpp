@@ -168,6 +168,12 @@ KtDbEntity *KtDbPolylineImp::subentPtr(const KtDbFullSubentPath &path) const
         KtGeCircArc3d geArc;
         if (getArcSegAt(s, geArc) != Tavo::eOk)
             return nullptr;
+        // The arc turns about the polyline's normal, as every arc of a polyline does: a
+        // clockwise segment's arc then runs from its second vertex to its first, which the
+        // point references of associative dimensions expect of a negative bulge.
+        if (geArc.normal().dotProduct(normal) < 0.0)
+            geArc.set(geArc.center(), -geArc.normal(), geArc.refVec(), geArc.radius(),
+                      -geArc.endAng(), -geArc.startAng());
         auto *arc = new KtDbArc;
         auto *arcImp = static_cast<KtDbArcImp *>(KtDbSystemInternals::getImpObject(arc));
         if (arcImp->setFromGeArcData(geArc) != Tavo::eOk) {

@@ -114,8 +114,10 @@ TEST_F(KtDb2dPolylineQueriesTest, PointsAndDistancesAlongArcAndLineSegments)
     EXPECT_DOUBLE_EQ(end, 4.0);
     ASSERT_EQ(polyline.getPointAtParam(3.5, point), Tavo::eOk);
     EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(2, 1.5, 0)));
-    ASSERT_EQ(polyline.getPointAtParam(4.0, point), Tavo::eOk); // the start again
-    EXPECT_TRUE(pl2dQueryTestNear(point, KtGePoint3d(0, 0, 0)));
+    // The end parameter names no vertex of its own, even though the curve ends at its start.
+    point.set(9, 9, 9);
+    EXPECT_EQ(polyline.getPointAtParam(4.0, point), Tavo::eInvalidInput);
+    EXPECT_EQ(point, KtGePoint3d(9, 9, 9));
     ASSERT_EQ(polyline.getDistAtParam(4.0, value), Tavo::eOk);
     EXPECT_NEAR(value, arcLength + 10, 1e-9);
     ASSERT_EQ(polyline.getEndPoint(point), Tavo::eOk);
@@ -332,6 +334,18 @@ TEST_F(KtDb2dPolylineQueriesTest, SplineOfAPlainPolylineAndMissingExtension)
     std::unique_ptr<KtDbSpline> spline(raw);
     EXPECT_EQ(spline->degree(), 3); // no database: cubic
     EXPECT_EQ(spline->numControlPoints(), 4);
+
+    // The control points keep each vertex's own z, not the polyline's elevation.
+    ASSERT_EQ(polyline.setElevation(5.0), Tavo::eOk);
+    auto *lifted = new KtDb2dVertex(KtGePoint3d(4, 0, 2), 0.0);
+    ASSERT_EQ(polyline.appendVertex(lifted), Tavo::eOk);
+    ASSERT_EQ(polyline.getSpline(raw), Tavo::eOk);
+    spline.reset(raw);
+    KtGePoint3d control;
+    ASSERT_EQ(spline->getControlPointAt(0, control), Tavo::eOk);
+    EXPECT_NEAR(control.z, 0.0, 1e-12);
+    ASSERT_EQ(spline->getControlPointAt(4, control), Tavo::eOk);
+    EXPECT_TRUE(pl2dQueryTestNear(control, KtGePoint3d(4, 0, 2)));
 
     // Without the curve extension attached, offsets and extending do not apply.
     KtRxObject *attached = KtDb2dPolyline::desc()->delX(KtDb2dPolylineCurvePE::desc());

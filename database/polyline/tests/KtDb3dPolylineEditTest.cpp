@@ -10,6 +10,7 @@
 #include "KtDbLine.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "PvDbTestHost.h"
@@ -373,6 +374,36 @@ TEST_F(KtDb3dPolylineEditTest, TransformRefusesNonUniformScalingAndMovesEveryVer
     const std::vector<KtGePoint3d> moved = poly3dEditPositions(polyline);
     EXPECT_TRUE(moved[0].isEqualTo(KtGePoint3d(2, 0, 5)));
     EXPECT_TRUE(moved[1].isEqualTo(KtGePoint3d(0, 2, 9)));
+}
+
+// A vertex that cannot be opened for write ends the transform before any vertex has moved.
+TEST_F(KtDb3dPolylineEditTest, TransformLeavesTheChainWholeWhenAVertexDoesNotOpen)
+{
+    auto *polyline = new KtDb3dPolyline;
+    KtDbObjectId id;
+    ASSERT_EQ(db->addKtDbObject(id, polyline), Tavo::eOk);
+    std::vector<KtDbObjectId> vertexIds;
+    for (const KtGePoint3d &p :
+         {KtGePoint3d(0, 0, 0), KtGePoint3d(1, 0, 0), KtGePoint3d(1, 1, 0)}) {
+        KtDbObjectId vertexId;
+        auto *vertex = new KtDb3dPolylineVertex(p);
+        ASSERT_EQ(polyline->appendVertex(vertexId, vertex), Tavo::eOk);
+        ASSERT_EQ(vertex->close(), Tavo::eOk);
+        vertexIds.push_back(vertexId);
+    }
+    KtDbObject *held = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(held, vertexIds.back(), KtDb::kForRead), Tavo::eOk);
+    KtDbObject *probe = nullptr;
+    const Tavo::ErrorStatus refused = ktdbOpenKtDbObject(probe, vertexIds.back(), KtDb::kForWrite);
+    ASSERT_NE(refused, Tavo::eOk) << "a vertex open for read must not open for write";
+
+    EXPECT_NE(polyline->transformBy(KtGeMatrix3d::translation(KtGeVector3d(0, 0, 5))), Tavo::eOk);
+    ASSERT_EQ(held->close(), Tavo::eOk);
+    const std::vector<KtGePoint3d> positions = poly3dEditResidentPositions(*polyline);
+    ASSERT_EQ(positions.size(), 3u);
+    EXPECT_TRUE(positions[0].isEqualTo(KtGePoint3d(0, 0, 0)));
+    EXPECT_TRUE(positions[1].isEqualTo(KtGePoint3d(1, 0, 0)));
+    ASSERT_EQ(polyline->close(), Tavo::eOk);
 }
 
 TEST_F(KtDb3dPolylineEditTest, ExplodeGivesALinePerDrawnSegment)

@@ -535,13 +535,19 @@ TEST_F(KtDb3dPolylineTest, VertexR12InputTakesTheElevationOnlyWithoutZ)
 
     const Case cases[] = {{"10\n1.0\n20\n2.0\n38\n5.0\n70\n32\n", KtGePoint3d(1, 2, 5)},
                           {"10\n1.0\n20\n2.0\n30\n3.0\n38\n5.0\n", KtGePoint3d(1, 2, 3)},
+                          {"10\n1.0\n20\n2.0\n30\n0.0\n38\n5.0\n", KtGePoint3d(1, 2, 0)},
                           {"10\n1.0\n20\n2.0\n", KtGePoint3d(1, 2, 0)}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.groups);
-        PvEntityDxfGroups groups(db.get(), std::string("8\n0\n") + c.groups, false, "VERTEX");
-        KtDb3dPolylineVertex vertex;
-        EXPECT_EQ(poly3dTestVertexImp(&vertex)->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
-        EXPECT_TRUE(vertex.position().isEqualTo(c.position))
-                << vertex.position().x << " " << vertex.position().y << " " << vertex.position().z;
+    // Read group by group and read ahead into the queue: both paths tell a 30 of 0 from none.
+    for (bool readAhead : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.groups) + (readAhead ? " read ahead" : ""));
+            PvEntityDxfGroups groups(db.get(), std::string("8\n0\n") + c.groups, readAhead,
+                                     "VERTEX");
+            KtDb3dPolylineVertex vertex;
+            EXPECT_EQ(poly3dTestVertexImp(&vertex)->dxfInFields_R12(groups.filer.get()), Tavo::eOk);
+            EXPECT_TRUE(vertex.position().isEqualTo(c.position))
+                    << vertex.position().x << " " << vertex.position().y << " "
+                    << vertex.position().z;
+        }
     }
 }

@@ -187,6 +187,45 @@ TEST_F(KtDbPolylineSnapTest, SubentityByMarkerIsALineOrArcOfThatSegment)
     expectSnapPoint(arc->center(), 5, 5);
 }
 
+// A segment's arc turns about the polyline's normal: a clockwise one runs from the segment's
+// second vertex to its first, the way associative point references read a negative bulge.
+TEST_F(KtDbPolylineSnapTest, SubentityArcTurnsAboutThePolylineNormal)
+{
+    struct Case
+    {
+        double bulge;
+        KtGeVector3d normal;
+        int startVertex;
+    };
+
+    const Case cases[] = {{-1.0, KtGeVector3d(0, 0, 1), 1},
+                          {-0.5, KtGeVector3d(0, 0, 1), 1},
+                          {1.0, KtGeVector3d(0, 0, 1), 0},
+                          {-1.0, KtGeVector3d(0, 0, -1), 1},
+                          {-1.0, KtGeVector3d(0.6, 0, 0.8), 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bulge);
+        KtDbPolyline pline;
+        fill(pline, {{0, 0}, {10, 0}, {10, 10}}, {c.bulge});
+        ASSERT_EQ(pline.setNormal(c.normal), Tavo::eOk);
+        std::unique_ptr<KtDbEntity> piece(
+                pline.subentPtr(KtDbFullSubentPath(KtDbObjectId(), 2, 1)));
+        const KtDbArc *arc = KtDbArc::cast(piece.get());
+        ASSERT_NE(arc, nullptr);
+        EXPECT_TRUE(arc->normal().isEqualTo(c.normal));
+        KtGePoint3d start;
+        KtGePoint3d end;
+        KtGePoint3d first;
+        KtGePoint3d second;
+        ASSERT_EQ(arc->getStartPoint(start), Tavo::eOk);
+        ASSERT_EQ(arc->getEndPoint(end), Tavo::eOk);
+        ASSERT_EQ(pline.getPointAt(c.startVertex, first), Tavo::eOk);
+        ASSERT_EQ(pline.getPointAt(1 - c.startVertex, second), Tavo::eOk);
+        EXPECT_TRUE(start.isEqualTo(first));
+        EXPECT_TRUE(end.isEqualTo(second));
+    }
+}
+
 TEST_F(KtDbPolylineSnapTest, SubentPathsAcceptWholeAnyMarkerAndEdgesInRange)
 {
     KtDbPolyline pline;

@@ -131,6 +131,10 @@ public:
     /// A nested entity as a transformed copy, else as its exploded pieces; any other drawable
     /// draws itself here. Answers true.
     bool draw(KtGiDrawable *drawable) const override;
+    using KtGiBaseVectorizer::pushModelTransform;
+    /// Pushes the current top times transform, so that nested transforms compose as they do on
+    /// display (a multiple insert pushes each cell's offset inside its block transform); true.
+    bool pushModelTransform(const KtGeMatrix3d &transform) override;
     /// Exploded geometry is never clipped: true.
     bool pushClipBoundary(KtGiClipBoundary *boundary) override;
     void popClipBoundary() override;

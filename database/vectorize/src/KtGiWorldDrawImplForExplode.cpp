@@ -791,6 +791,14 @@ bool KtGiWorldDrawImplForExplode::draw(KtGiDrawable *drawable) const
     return true;
 }
 
+bool KtGiWorldDrawImplForExplode::pushModelTransform(const KtGeMatrix3d &transform)
+{
+    // The entities made and copied here read only the top, so the top must be the whole map.
+    KtGeMatrix3d top;
+    getModelToWorldTransform(top);
+    return KtGiBaseVectorizer::pushModelTransform(top * transform);
+}
+
 bool KtGiWorldDrawImplForExplode::pushClipBoundary(KtGiClipBoundary *boundary)
 {
     (void)boundary;

@@ -4,11 +4,14 @@
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbHatch.h"
 #include "KtDbLine.h"
+#include "KtDbMInsertBlock.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
@@ -23,6 +26,7 @@
 #include "KtGiWorldGeometry.h"
 #include "PvGiExplodeTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -186,6 +190,40 @@ TEST_F(KtGiExplodeTest, CirclesArcsAndPointsMakeEntitiesUnderTheModelTransform)
         ASSERT_NE(point, nullptr);
         EXPECT_TRUE(point->startPoint().isEqualTo(KtGePoint3d(10 + i, 0, 0)));
     }
+}
+
+// A multiple insert pushes each cell's offset inside its block transform: the pieces land where
+// the cells are drawn, the block's base point taken off as for a plain reference.
+TEST_F(KtGiExplodeTest, MultipleInsertCellsLandWhereTheyAreDrawn)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *record = new KtDbBlockTableRecord;
+    ASSERT_EQ(record->setName(L"CELL"), Tavo::eOk);
+    ASSERT_EQ(record->setOrigin(KtGePoint3d(1, 1, 0)), Tavo::eOk);
+    KtDbObjectId recordId;
+    ASSERT_EQ(table->add(recordId, record), Tavo::eOk);
+    auto *circle = new KtDbCircle(KtGePoint3d(1, 1, 0), KtGeVector3d::kZAxis, 0.5);
+    circle->setDatabaseDefaults(db);
+    ASSERT_EQ(record->appendKtDbEntity(circle), Tavo::eOk);
+    ASSERT_EQ(circle->close(), Tavo::eOk);
+    ASSERT_EQ(record->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    KtDbMInsertBlock insert(KtGePoint3d::kOrigin, recordId, 2, 2, 10.0, 5.0);
+    insert.setDatabaseDefaults(db);
+    KtGiWorldDrawImplForExplode vectoriser;
+    ASSERT_EQ(vectoriser.explode(&insert, pieces), Tavo::eOk);
+    std::vector<std::pair<double, double>> centres;
+    for (int i = 0; i < pieces.length(); ++i) {
+        const KtDbCircle *cell = piece<KtDbCircle>(i);
+        ASSERT_NE(cell, nullptr);
+        centres.emplace_back(std::round(cell->center().y * 1e6) / 1e6,
+                             std::round(cell->center().x * 1e6) / 1e6);
+    }
+    std::sort(centres.begin(), centres.end());
+    const std::vector<std::pair<double, double>> expected = {{0, 0}, {0, 10}, {5, 0}, {5, 10}};
+    EXPECT_EQ(centres, expected);
 }
 
 TEST_F(KtGiExplodeTest, MeshBecomesPolygonMeshOrWithFaceColoursAPolyfaceMesh)

@@ -3,6 +3,7 @@
 
 #include "KtGeContext.h"
 #include "KtGeConvert.h"
+#include "KtGePoint3d.h"
 #include "KtGeTol.h"
 
 #include <algorithm>
@@ -494,4 +495,18 @@ int EllipIntersect(ELLIPSEDATA &c1, ELLIPSEDATA &c2, KtArray<KtGePoint2d> &point
         }
     }
     return 0;
+}
+
+void transformByPtarr(KtArray<KtGePoint2d> &points, const KtGeMatrix3d &xform)
+{
+    for (int i = 0; i < points.length(); ++i) {
+        KtGePoint3d point(points[i].x, points[i].y, 0.0);
+        point.transformBy(xform);
+        points[i].set(point.x, point.y);
+    }
+}
+
+int UNKNOW_INT_STATE::GetIntCont() const
+{
+    return 1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtArray.h"
+#include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGeVector2d.h"
 
@@ -45,3 +46,12 @@ void SearchX(double &x, double &y, const ELLIPSEDATA &c1, const ELLIPSEDATA &c2,
 /// Whether the two monotone pieces may touch or cross twice.
 bool IsXptWithin(const ELLIPSEDATA &c1, const ELLIPSEDATA &c2, double lo1, double hi1, double lo2,
                  double hi2);
+
+/// Maps every point of points by xform, each taken at z = 0; the z that results is dropped.
+void transformByPtarr(KtArray<KtGePoint2d> &points, const KtGeMatrix3d &xform);
+
+/// The state of an intersection the search could not classify; it counts as one contact.
+struct UNKNOW_INT_STATE
+{
+    int GetIntCont() const;
+};

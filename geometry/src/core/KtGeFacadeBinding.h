@@ -9,15 +9,15 @@
 
 namespace KtGeFacadeBinding {
 
-/// Lets go of the held implementation: deletes it when owned, otherwise only forgets that this
-/// facade stands for it. The pointer becomes null.
+/// Lets go of the held implementation: deletes it when owned and held by nothing else (an
+/// offset curve may still refer to it, and then deletes it in the end), otherwise only forgets
+/// that this facade stands for it. The pointer becomes null.
 template <class Facade> void release(Facade *facade, KtGeImpEntity3d *&impl, int ownImpl)
 {
     if (impl) {
+        impl->unbindApiGeEntity(facade);
         if (ownImpl == 1)
-            delete impl;
-        else
-            impl->unbindApiGeEntity(facade);
+            KtGeImpEntity3d::releaseOwned(impl);
     }
     impl = nullptr;
 }

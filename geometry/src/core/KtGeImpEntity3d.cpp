@@ -14,7 +14,9 @@ KtGeImpEntity3d::KtGeImpEntity3d()
       m_type(KtGe::kEntity3d),
       m_b3d(true),
       m_bMadeOwnEntity(false),
-      m_pOwnEntity(nullptr)
+      m_pOwnEntity(nullptr),
+      m_nShares(0),
+      m_bOwnerGone(false)
 {}
 
 KtGeImpEntity3d::KtGeImpEntity3d(const KtGeImpEntity3d &source)
@@ -22,7 +24,9 @@ KtGeImpEntity3d::KtGeImpEntity3d(const KtGeImpEntity3d &source)
       m_type(source.m_type),
       m_b3d(source.m_b3d),
       m_bMadeOwnEntity(false),
-      m_pOwnEntity(nullptr)
+      m_pOwnEntity(nullptr),
+      m_nShares(0),
+      m_bOwnerGone(false)
 {}
 
 KtGeImpEntity3d &KtGeImpEntity3d::operator=(const KtGeImpEntity3d &source)
@@ -174,6 +178,40 @@ void KtGeImpEntity3d::unbindApiGeEntity(const void *entity) const
         m_pOwnEntity = nullptr;
         m_bMadeOwnEntity = false;
     }
+}
+
+bool KtGeImpEntity3d::ownsImpl(const KtGeEntity2d *entity)
+{
+    return entity && entity->m_pImpl && entity->m_nOwnImpl == 1;
+}
+
+bool KtGeImpEntity3d::ownsImpl(const KtGeEntity3d *entity)
+{
+    return entity && entity->m_pImpl && entity->m_nOwnImpl == 1;
+}
+
+void KtGeImpEntity3d::retainShare() const
+{
+    ++m_nShares;
+}
+
+void KtGeImpEntity3d::releaseShare(const KtGeImpEntity3d *imp)
+{
+    if (!imp || imp->m_nShares <= 0)
+        return;
+    if (--imp->m_nShares == 0 && imp->m_bOwnerGone)
+        delete imp;
+}
+
+void KtGeImpEntity3d::releaseOwned(KtGeImpEntity3d *imp)
+{
+    if (!imp)
+        return;
+    if (imp->m_nShares == 0) {
+        delete imp;
+        return;
+    }
+    imp->m_bOwnerGone = true;
 }
 
 bool KtGeImpEntity3d::operator==(const KtGeImpEntity3d &other) const

@@ -4,22 +4,45 @@
 #include "KtGeOffsetCurve3dImp.h"
 
 namespace {
-KtGeOffsetCurve3dImp *makeOffset(const KtGeImpEntity3d *base, const KtGeVector3d &planeNormal,
-                                 double offsetDistance)
+/// The base an offset may share: the facade's own implementation when the facade owns it (the
+/// offset's share then keeps it alive should the facade go first); otherwise, as nothing tells
+/// how long that implementation lives, a copy that the offset's share alone holds.
+const KtGeCurve3dImp *sharedBase(const KtGeImpEntity3d *base, bool facadeOwnsBase)
 {
     const auto *curve = dynamic_cast<const KtGeCurve3dImp *>(base);
+    if (!curve || facadeOwnsBase)
+        return curve;
+    return static_cast<const KtGeCurve3dImp *>(curve->copy());
+}
+
+/// Lets go of a copy made by sharedBase once the offset holds its share of it.
+void settleBase(const KtGeCurve3dImp *curve, const KtGeImpEntity3d *base)
+{
+    if (curve && curve != base)
+        KtGeImpEntity3d::releaseOwned(const_cast<KtGeCurve3dImp *>(curve));
+}
+
+KtGeOffsetCurve3dImp *makeOffset(const KtGeImpEntity3d *base, bool facadeOwnsBase,
+                                 const KtGeVector3d &planeNormal, double offsetDistance)
+{
+    const KtGeCurve3dImp *curve = sharedBase(base, facadeOwnsBase);
     if (!curve) {
         auto *offset = new KtGeOffsetCurve3dImp();
         offset->setNormal(planeNormal.normal(KtGeContext::gTol));
         offset->setOffsetDistance(offsetDistance);
         return offset;
     }
-    return new KtGeOffsetCurve3dImp(*curve, planeNormal, offsetDistance);
+    auto *offset = new KtGeOffsetCurve3dImp(*curve, planeNormal, offsetDistance);
+    settleBase(curve, base);
+    return offset;
 }
 
-const KtGeCurve3dImp *curveImp(const KtGeImpEntity3d *imp)
+void setBase(KtGeOffsetCurve3dImp &offset, const KtGeImpEntity3d *base, bool facadeOwnsBase)
 {
-    return dynamic_cast<const KtGeCurve3dImp *>(imp);
+    if (const KtGeCurve3dImp *curve = sharedBase(base, facadeOwnsBase)) {
+        offset.setCurve(*curve);
+        settleBase(curve, base);
+    }
 }
 } // namespace
 
@@ -28,9 +51,10 @@ const KtGeCurve3dImp *curveImp(const KtGeImpEntity3d *imp)
 KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeCurve3d &baseCurve, const KtGeVector3d &planeNormal,
                                      double offsetDistance)
 {
-    KtGeFacadeBinding::adopt(
-            this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve3d,
-            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), planeNormal, offsetDistance));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve3d,
+                             makeOffset(KtGeImpEntity3d::getImpl(&baseCurve),
+                                        KtGeImpEntity3d::ownsImpl(&baseCurve), planeNormal,
+                                        offsetDistance));
 }
 
 KtGeOffsetCurve3d::KtGeOffsetCurve3d(const KtGeOffsetCurve3d &source) = default;
@@ -68,8 +92,8 @@ KtGeMatrix3d KtGeOffsetCurve3d::transformation() const
 
 KtGeOffsetCurve3d &KtGeOffsetCurve3d::setCurve(const KtGeCurve3d &baseCurve)
 {
-    if (const KtGeCurve3dImp *curve = curveImp(KtGeImpEntity3d::getImpl(&baseCurve)))
-        KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setCurve(*curve);
+    setBase(*KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl),
+            KtGeImpEntity3d::getImpl(&baseCurve), KtGeImpEntity3d::ownsImpl(&baseCurve));
     return *this;
 }
 
@@ -89,9 +113,10 @@ KtGeOffsetCurve3d &KtGeOffsetCurve3d::setOffsetDistance(double offsetDistance)
 
 KtGeOffsetCurve2d::KtGeOffsetCurve2d(const KtGeCurve2d &baseCurve, double offsetDistance)
 {
-    KtGeFacadeBinding::adopt(
-            this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve2d,
-            makeOffset(KtGeImpEntity3d::getImpl(&baseCurve), KtGeVector3d::kZAxis, offsetDistance));
+    KtGeFacadeBinding::adopt(this, m_pImpl, m_nOwnImpl, KtGe::kOffsetCurve2d,
+                             makeOffset(KtGeImpEntity3d::getImpl(&baseCurve),
+                                        KtGeImpEntity3d::ownsImpl(&baseCurve), KtGeVector3d::kZAxis,
+                                        offsetDistance));
 }
 
 KtGeOffsetCurve2d::KtGeOffsetCurve2d(const KtGeOffsetCurve2d &source) = default;
@@ -124,8 +149,8 @@ KtGeMatrix2d KtGeOffsetCurve2d::transformation() const
 
 KtGeOffsetCurve2d &KtGeOffsetCurve2d::setCurve(const KtGeCurve2d &baseCurve)
 {
-    if (const KtGeCurve3dImp *curve = curveImp(KtGeImpEntity3d::getImpl(&baseCurve)))
-        KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl)->setCurve(*curve);
+    setBase(*KtGeFacadeBinding::imp<KtGeOffsetCurve3dImp>(m_pImpl),
+            KtGeImpEntity3d::getImpl(&baseCurve), KtGeImpEntity3d::ownsImpl(&baseCurve));
     return *this;
 }
 

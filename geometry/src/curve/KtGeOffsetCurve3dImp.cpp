@@ -9,9 +9,11 @@
 namespace {
 constexpr double kDistanceTol = 1e-10;
 
-KtGeCurve3dImp *copyCurve(const KtGeCurve3dImp &curve)
+const KtGeCurve3dImp *shareCurve(const KtGeCurve3dImp *curve)
 {
-    return static_cast<KtGeCurve3dImp *>(curve.copy());
+    if (curve)
+        curve->retainShare();
+    return curve;
 }
 } // namespace
 
@@ -30,7 +32,7 @@ KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp(const KtGeCurve3dImp &curve,
                                            const KtGeVector3d &planeNormal, double offsetDistance)
     : KtGeOffsetCurve3dImp()
 {
-    m_pCurve = copyCurve(curve);
+    m_pCurve = shareCurve(&curve);
     m_normal = planeNormal.normal(KtGeContext::gTol);
     m_offsetDistance = offsetDistance;
     curve.getInterval(m_interval);
@@ -38,7 +40,7 @@ KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp(const KtGeCurve3dImp &curve,
 
 KtGeOffsetCurve3dImp::KtGeOffsetCurve3dImp(const KtGeOffsetCurve3dImp &source)
     : KtGeCurve3dImp(source),
-      m_pCurve(source.m_pCurve ? copyCurve(*source.m_pCurve) : nullptr),
+      m_pCurve(shareCurve(source.m_pCurve)),
       m_normal(source.m_normal),
       m_offsetDistance(source.m_offsetDistance),
       m_interval(source.m_interval),
@@ -51,7 +53,7 @@ KtGeOffsetCurve3dImp &KtGeOffsetCurve3dImp::operator=(const KtGeOffsetCurve3dImp
     if (this == &source)
         return *this;
     KtGeCurve3dImp::operator=(source);
-    KtGeCurve3dImp *curve = source.m_pCurve ? copyCurve(*source.m_pCurve) : nullptr;
+    const KtGeCurve3dImp *curve = shareCurve(source.m_pCurve);
     dropCurve();
     m_pCurve = curve;
     m_normal = source.m_normal;
@@ -72,7 +74,7 @@ void KtGeOffsetCurve3dImp::dropCurve()
     m_pFacade3d = nullptr;
     delete m_pFacade2d;
     m_pFacade2d = nullptr;
-    delete m_pCurve;
+    KtGeImpEntity3d::releaseShare(m_pCurve);
     m_pCurve = nullptr;
 }
 
@@ -289,7 +291,7 @@ KtGeOffsetCurve3dImp &KtGeOffsetCurve3dImp::setCurve(const KtGeCurve3dImp &curve
 {
     if (&curve == m_pCurve)
         return *this;
-    KtGeCurve3dImp *replacement = copyCurve(curve);
+    const KtGeCurve3dImp *replacement = shareCurve(&curve);
     dropCurve();
     m_pCurve = replacement;
     return *this;
@@ -312,7 +314,7 @@ const KtGeCurve3d *KtGeOffsetCurve3dImp::curveFacade3d() const
     if (!m_pCurve)
         return nullptr;
     if (!m_pFacade3d)
-        m_pFacade3d = new KtGeCurve3d(*m_pCurve, 0);
+        m_pFacade3d = new KtGeCurve3d(*const_cast<KtGeCurve3dImp *>(m_pCurve), 0);
     return m_pFacade3d;
 }
 
@@ -321,6 +323,6 @@ const KtGeCurve2d *KtGeOffsetCurve3dImp::curveFacade2d() const
     if (!m_pCurve)
         return nullptr;
     if (!m_pFacade2d)
-        m_pFacade2d = new KtGeCurve2d(*m_pCurve, 0);
+        m_pFacade2d = new KtGeCurve2d(*const_cast<KtGeCurve3dImp *>(m_pCurve), 0);
     return m_pFacade2d;
 }
