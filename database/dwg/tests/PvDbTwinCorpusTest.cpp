@@ -6,6 +6,8 @@
 #include "KtDb2dVertex.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDbArc.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbCircle.h"
 #include "KtDbEllipse.h"
 #include "KtDbLine.h"
@@ -15,10 +17,12 @@
 #include "KtDbPolyline.h"
 #include "KtDbRay.h"
 #include "KtDbSpline.h"
+#include "KtDbSplineImp.h"
 #include "KtDbText.h"
 #include "KtDbXline.h"
 #include "PvDbRoundTrip.h"
 #include "PvDwgCorpusFixture.h"
+#include "PvTestSupport.h"
 #include "TavoMemory.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +31,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -294,3 +299,91 @@ TEST_P(PvDbTwinCorpusTest, EveryEntityHasTheGeometryOfItsTwin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PvDbTwinCorpusTest, ::testing::ValuesIn(kTwinPairs), twinTestName);
+
+namespace {
+
+/// The drawing tests of this file that save, under the database's own services as in the
+/// program, without the corpus.
+class PvDbTwinSaveTest : public PvDbDxfRuntimeTest
+{
+protected:
+    void SetUp() override
+    {
+        PvDbDxfRuntimeTest::SetUp();
+        pvDwgTestStartRuntime();
+        m_former = KtDbImpObject::setDatabaseServices(&m_databaseServices);
+    }
+
+    void TearDown() override
+    {
+        KtDbImpObject::setDatabaseServices(m_former);
+        PvDbDxfRuntimeTest::TearDown();
+    }
+
+    PvTempDir m_temp{"pvtwinsave"};
+
+private:
+    KtDbImpDatabaseServices m_databaseServices;
+    KtDbObjectDatabaseServices *m_former = nullptr;
+};
+
+/// A planar cubic of four control points inside a 9 x 27 box with Bezier knots; with fitMethod
+/// it is a fit-method spline of equal steps, as a DXF file's flags 1024 + 128 + 8 leave it.
+KtDbSpline *twinBezierSpline(double x, bool fitMethod)
+{
+    KtArray<KtGePoint3d> points;
+    for (const KtGePoint3d &p : {KtGePoint3d(x, 0, 0), KtGePoint3d(x + 2, 27, 0),
+                                 KtGePoint3d(x + 9, 25, 0), KtGePoint3d(x + 7, 1, 0)})
+        points.append(p);
+    KtArray<double> knots;
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
+        knots.append(k);
+    auto *spline =
+            new KtDbSpline(3, false, false, false, points, knots, KtArray<double>(), 1e-10, 1e-9);
+    if (fitMethod) {
+        auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(spline));
+        imp->setSplineFlags(KtDbSplineImp::kFitMethod);
+        imp->setKnotParameterization(2);
+        imp->rebuildFitData();
+    }
+    return spline;
+}
+
+} // namespace
+
+TEST_F(PvDbTwinSaveTest, BezierSplinesOfEveryMethodComeBackFromTheDwgFilesAsTheyWere)
+{
+    KtDbDatabase db(true, true);
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *model = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Model_Space", model, KtDb::kForWrite), Tavo::eOk);
+    (void)blocks->close();
+    std::map<std::string, PvTwinGeometry> made;
+    for (const bool fitMethod : {true, false}) {
+        KtDbSpline *spline = twinBezierSpline(fitMethod ? 0.0 : 20.0, fitMethod);
+        KtDbObjectId id;
+        ASSERT_EQ(model->appendKtDbEntity(id, spline), Tavo::eOk);
+        made[saveLoadHandle(id)] = twinGeometry(spline);
+        (void)spline->close();
+    }
+    (void)model->close();
+
+    for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
+        SCOPED_TRACE(version);
+        const std::string path = m_temp.path("splines-" + std::to_string(version) + ".dwg");
+        ASSERT_EQ(db.saveAs(pvWiden(path).c_str(), false, version), Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(pvRoundTripLoad(read, path), Tavo::eOk);
+        for (const auto &[handle, geometry] : made) {
+            KtDbObjectId id;
+            ASSERT_EQ(read.getKtDbObjectId(id, false, KtDbHandle(pvWiden(handle).c_str())),
+                      Tavo::eOk)
+                    << handle;
+            KtDbEntity *entity = nullptr;
+            ASSERT_EQ(ktdbOpenObjectAs(id, entity, KtDb::kForRead), Tavo::eOk);
+            EXPECT_EQ(twinDifference(twinGeometry(entity), geometry), "") << handle;
+            (void)entity->close();
+        }
+    }
+}
