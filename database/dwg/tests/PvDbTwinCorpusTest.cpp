@@ -38,8 +38,9 @@
 
 namespace {
 
-/// A pair of twins, without folder and extension, and the entities (by class name) whose
-/// geometry the two files of the pair genuinely hold differently, with the reason.
+/// A pair of twins, without folder and extension, and the entities (by kind) whose geometry the
+/// two files of the pair genuinely hold differently, with the reason; "missing" stands for
+/// entities of the DWG file that the DXF file does not hold.
 struct PvTwinPair
 {
     const char *name;
@@ -76,6 +77,23 @@ const PvTwinPair kTwinPairs[] = {
         {"test__test-data__2010__gh209_1", "", ""},
         {"test__test-data__2013__gh109_1", "", ""},
         {"test__test-data__example_r14", "", ""},
+        // The R13 file holds lines and vertices (handles B41 and up, AF8 and up) under handles
+        // that its DXF twin gives no entity.
+        {"test__test-data__example_r13", "missing", "lines and vertices of other handles"},
+        {"test__test-data__2000__Constraints", "", ""},
+        {"test__test-data__2000__Leader", "", ""},
+        {"test__test-data__2004__Constraints", "", ""},
+        {"test__test-data__2004__Leader", "", ""},
+        {"test__test-data__2004__Surface", "", ""},
+        {"test__test-data__2007__Constraints", "", ""},
+        {"test__test-data__2007__Leader", "", ""},
+        {"test__test-data__2010__Constraints", "", ""},
+        {"test__test-data__2010__Leader", "", ""},
+        {"test__test-data__2013__Constraints", "", ""},
+        {"test__test-data__2013__Leader", "", ""},
+        {"test__test-data__r14__Leader", "", ""},
+        // Not compared: 2004__Underlay and 2004__material hold no entity of the kinds above; the
+        // DXF twins of the drawings before R13 (r2.6, r9, r10, r11) are not read.
 };
 
 // clang-format on
@@ -274,6 +292,10 @@ TEST_P(PvDbTwinCorpusTest, EveryEntityHasTheGeometryOfItsTwin)
         KtDbEntity *dxfEntity = nullptr;
         if (dxf.getKtDbObjectId(dxfId, false, handle) != Tavo::eOk
             || ktdbOpenObjectAs(dxfId, dxfEntity, KtDb::kForRead) != Tavo::eOk) {
+            if (twinListed(pair.differing, "missing")) {
+                ++differing;
+                continue;
+            }
             ADD_FAILURE() << pair.name << " " << saveLoadHandle(dwgId) << ": a " << fromDwg.kind
                           << " the DXF file lacks";
             continue;
