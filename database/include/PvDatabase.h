@@ -206,6 +206,7 @@
 #include "KtDbSymbolTableExIterator.h"
 #include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtDbTable.h"
 #include "KtDbTableContent.h"
 #include "KtDbTableGeometry.h"
 #include "KtDbTableRecords.h"

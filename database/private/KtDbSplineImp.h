@@ -130,6 +130,8 @@ public:
     /// The curve derives its fit data from its control data with the stored knot
     /// parameterisation.
     void rebuildFitData();
+    /// The curve interpolates its fit data under the knot parameterisation given (0, 1 or 2).
+    void interpolateFitDataBy(int param);
 
     // Planarity.
     /// The first and last fit points (or control points) closer than 1e-6.

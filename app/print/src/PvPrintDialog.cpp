@@ -261,14 +261,20 @@ void PvPrintDialog::printPanelDidEnd(int code)
     if (code != QDialog::Accepted && code != kPreviewCode)
         return;
 
-    // Page range: a panel that printed every page reports none.
+    // Page range: a panel that printed every page reports none, or a range from the first page
+    // to the last one there is.
     if (device->printRange() == QPrinter::PageRange && device->fromPage() > 0) {
         const int from = device->fromPage();
         int to = device->toPage() < 0 ? INT_MAX : device->toPage();
-        if (maxPage() < to)
-            to = maxPage();
-        setPrintRange(QAbstractPrintDialog::PageRange);
-        setFromTo(from, to < from ? from : to);
+        if (from == 1 && (to == INT_MAX || to == maxPage())) {
+            setPrintRange(QAbstractPrintDialog::AllPages);
+            setFromTo(0, 0);
+        } else {
+            if (maxPage() < to)
+                to = maxPage();
+            setPrintRange(QAbstractPrintDialog::PageRange);
+            setFromTo(from, to < from ? from : to);
+        }
     } else if (device->printRange() == QPrinter::AllPages) {
         setPrintRange(QAbstractPrintDialog::AllPages);
         setFromTo(0, 0);

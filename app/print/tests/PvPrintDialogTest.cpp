@@ -239,6 +239,37 @@ TEST_F(PvPrintDialogTest, APrinterDestinationLeavesThePrintToTheCreator)
     EXPECT_EQ(held, printer);
 }
 
+TEST_F(PvPrintDialogTest, ARangeOfEveryPageIsAllPages)
+{
+    struct Case
+    {
+        int from;
+        int to;
+        QAbstractPrintDialog::PrintRange range;
+        int fromPage;
+        int toPage;
+    };
+
+    const Case cases[] = {
+            {1, 3, QAbstractPrintDialog::AllPages, 0, 0},
+            {1, 2, QAbstractPrintDialog::PageRange, 1, 2},
+            {2, 3, QAbstractPrintDialog::PageRange, 2, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.to);
+        PvPrintDialog dialog;
+        QPrinter *printer = dialog.printer();
+        printer->setOutputFileName(QString());
+        printer->setPrintRange(QPrinter::PageRange);
+        dialog.setMinMax(1, 3);
+        printer->setFromTo(c.from, c.to);
+        dialog.printPanelDidEnd(QDialog::Accepted);
+        EXPECT_EQ(dialog.printRange(), c.range);
+        EXPECT_EQ(dialog.fromPage(), c.fromPage);
+        EXPECT_EQ(dialog.toPage(), c.toPage);
+    }
+}
+
 TEST_F(PvPrintDialogTest, APaperOfNoStandardSizeIsTakenInTheLocalesUnits)
 {
     const QLocale saved;

@@ -120,12 +120,12 @@ int PvDistBuildInCommand::execute(ITavoBuildInCommandContext *context)
         const int status = ktedGetPoint(nullptr, firstPrompt.kwszPtr(), first);
         if (status == RTNORMAL)
             break;
-        if (status == RTNOINPUT)
-            continue;
-        // Escape, an error, and an input ended or refused from outside end the command: asking
-        // again would ask for ever.
-        if (status != RTKWORD)
+        // Escape and an error end the command; any other answer but typed text (an empty one,
+        // or a request ended or refused from outside) asks again.
+        if (status == RTCANCEL || status == RTFAILED)
             return status;
+        if (status != RTKWORD)
+            continue;
         if (distTypedText(text) && ktdbDisToF(text, kDistCurrentUnits, &distance) == RTNORMAL) {
             distPrintDistance(distanceFormat, distAtLeastZero(distance), text);
             return RTNORMAL;

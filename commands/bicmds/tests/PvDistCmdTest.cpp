@@ -184,6 +184,21 @@ TEST_F(PvDistBuildInCommandTest, ATypedDistanceIsReportedAloneAndWordsAreAskedAg
     EXPECT_EQ(shown().find(L"Distance"), std::wstring::npos);
 }
 
+// A request ended from outside at the first point does not end the command: it asks again.
+TEST_F(PvDistBuildInCommandTest, AnInterruptedFirstPointIsAskedAgain)
+{
+    startDist();
+    (void)shown();
+    input->requestInterrupt(true);
+    resume();
+    ASSERT_FALSE(finished()) << "ended with " << status;
+    EXPECT_EQ(count(shown(), L"Specify the first point: "), 1u);
+    type(L"0,0\r3,4\r");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(status, RTNORMAL);
+    EXPECT_NE(shown().find(L"\nDistance = 5.0000"), std::wstring::npos);
+}
+
 // A typed word far longer than the command's buffer is cut to it, not written past it.
 TEST_F(PvDistBuildInCommandTest, ALongTypedWordIsCutToTheBuffer)
 {

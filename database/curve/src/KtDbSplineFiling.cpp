@@ -56,6 +56,13 @@ int splineParamFlag(int param)
     }
 }
 
+/// Whether fit points are interpolated under the parameterisation: chord lengths, their square
+/// roots, or equal steps.
+bool splineInterpolatedParam(int param)
+{
+    return param == 0 || param == 1 || param == 2;
+}
+
 /// The entries after the application name, counted from 1; null past the end.
 const resbuf *splineXDataEntry(const resbuf *chain, int index)
 {
@@ -197,8 +204,14 @@ Tavo::ErrorStatus KtDbSplineImp::dwgInFieldsForImpSpline(KtDbDwgFiler *filer)
     invalidateFlags();
     (void)setNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights,
                        controlTol);
-    if (scenario == 2)
+    if (scenario == 2) {
         (void)setFitData(fitPoints, degree, fitTol, startTangent, endTangent);
+        // The fit data of a newer record is the curve's only under its own parameterisation:
+        // interpolated by chord lengths instead, tangents taken over a span of other length
+        // swing the curve far outside its control polygon.
+        if (version >= kSplineFirst2013Version && splineInterpolatedParam(m_knotParam))
+            interpolateFitDataBy(m_knotParam);
+    }
     if (scenario == 1 && (m_splineFlags & kFitMethod))
         rebuildFitData();
     return filer->filerStatus();

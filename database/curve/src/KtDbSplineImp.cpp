@@ -429,6 +429,14 @@ void KtDbSplineImp::rebuildFitData()
     invalidateFlags();
 }
 
+void KtDbSplineImp::interpolateFitDataBy(int param)
+{
+    auto *imp = static_cast<KtGeNurbCurve3dImp *>(KtGeImpEntity3d::getImpl(m_curve));
+    if (imp)
+        (void)imp->setFitKnotParameterization(static_cast<KtGe::KnotParameterization>(param));
+    invalidateFlags();
+}
+
 // Planarity.
 
 bool KtDbSplineImp::isClosedSpline() const

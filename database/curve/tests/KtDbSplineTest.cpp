@@ -441,8 +441,12 @@ TEST_F(KtDbSplineTest, Version31RecordsChooseFitOrControlDataByParameterisation)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.param);
         std::unique_ptr<KtDbSpline> source(splineTestFitSpline());
-        static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(source.get()))
-                ->setKnotParameterization(c.param);
+        auto *sourceImp =
+                static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(source.get()));
+        sourceImp->setKnotParameterization(c.param);
+        // The curve of fit data follows its parameterisation, as a spline read from a file does.
+        if (c.carriesFit)
+            sourceImp->interpolateFitDataBy(c.param);
         SplineTestFiler filer(KtDb::kDwgAC1027);
         ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
         filer.rewind();
@@ -464,6 +468,57 @@ TEST_F(KtDbSplineTest, Version31RecordsChooseFitOrControlDataByParameterisation)
         (void)source->getPointAtParam(0.7, expected);
         (void)read.getPointAtParam(0.7, got);
         EXPECT_TRUE(got.isEqualTo(expected, splineTestLoose()));
+    }
+}
+
+TEST_F(KtDbSplineTest, Version31FitRecordsKeepTheShapeOfTheirParameterisation)
+{
+    // Planar cubics of four control points, a single span whose length is the one the
+    // parameterisation gives the chord between the ends (Bezier knots for equal steps), turned
+    // into fit-method splines as a DXF reader leaves them, come back from a version 31 record of
+    // their fit data with the same control points.
+    struct Case
+    {
+        int param;
+        double span;
+    };
+
+    const double chord = std::sqrt(50.0);
+    const Case cases[] = {{0, chord}, {1, std::sqrt(chord)}, {2, 1.0}};
+    for (const Case &c : cases) {
+        const int param = c.param;
+        SCOPED_TRACE(param);
+        const double u = c.span;
+        std::unique_ptr<KtDbSpline> source(new KtDbSpline(
+                3, false, false, false,
+                splineTestPoints({KtGePoint3d(0, 0, 0), KtGePoint3d(2, 27, 0),
+                                  KtGePoint3d(9, 25, 0), KtGePoint3d(7, 1, 0)}),
+                splineTestDoubles({0, 0, 0, 0, u, u, u, u}), KtArray<double>(), 1e-10, 1e-9));
+        auto *imp = static_cast<KtDbSplineImp *>(KtDbSystemInternals::getImpObject(source.get()));
+        imp->setSplineFlags(KtDbSplineImp::kFitMethod);
+        imp->setKnotParameterization(param);
+        imp->rebuildFitData();
+        ASSERT_GE(source->numFitPoints(), 2);
+        SplineTestFiler filer(KtDb::kDwgAC1027);
+        ASSERT_EQ(source->dwgOutFields(&filer), Tavo::eOk);
+        filer.rewind();
+        KtDbSpline read;
+        ASSERT_EQ(read.dwgInFields(&filer), Tavo::eOk);
+        EXPECT_EQ(splineTestImp(read)->knotParameterization(), param);
+        ASSERT_EQ(read.numControlPoints(), source->numControlPoints());
+        for (int i = 0; i < read.numControlPoints(); ++i) {
+            KtGePoint3d expected;
+            KtGePoint3d got;
+            (void)source->getControlPointAt(i, expected);
+            (void)read.getControlPointAt(i, got);
+            EXPECT_TRUE(got.isEqualTo(expected, splineTestLoose())) << i;
+        }
+        KtGePoint3d start;
+        KtGePoint3d end;
+        (void)read.getStartPoint(start);
+        (void)read.getEndPoint(end);
+        EXPECT_TRUE(start.isEqualTo(KtGePoint3d(0, 0, 0), splineTestLoose()));
+        EXPECT_TRUE(end.isEqualTo(KtGePoint3d(7, 1, 0), splineTestLoose()));
     }
 }
 

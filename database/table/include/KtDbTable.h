@@ -40,8 +40,8 @@ enum TableHitItem : int { kTableHitNone = 0, kTableHitCell = 1, kTableHitGridLin
 } // namespace KtDb
 
 /// A table of cells, drawn as the block reference of its generated block. The class is
-/// registered by whoever initialises it (not at start-up, and without a file factory, so that
-/// drawings keep loading their tables as they do until the entity files itself).
+/// registered at start-up with the other entities, with its factory, so that drawings load
+/// their tables as this entity.
 class PVDATABASE_EXPORT KtDbTable : public KtDbBlockReference
 {
     KTRX_DECLARE_CLASS(KtDbTable)

@@ -141,7 +141,7 @@ Tavo::ErrorStatus KtDbTableImp::setNumRows(int rows)
     m_legacyRows = rows;
     setRecomputeTableBlock(true);
     if (m_content)
-        (void)m_content->setSize(m_legacyRows, m_content->numColumns());
+        (void)m_content->setSize(m_legacyRows, m_legacyColumns);
     return Tavo::eOk;
 }
 
@@ -155,7 +155,7 @@ Tavo::ErrorStatus KtDbTableImp::setNumColumns(int columns)
     m_legacyColumns = columns;
     setRecomputeTableBlock(true);
     if (m_content)
-        (void)m_content->setSize(m_content->numRows(), m_legacyColumns);
+        (void)m_content->setSize(m_legacyRows, m_legacyColumns);
     return Tavo::eOk;
 }
 

@@ -115,15 +115,32 @@ TEST_F(KtDbTableSizesTest, CountsBelowOneAreRefusedAndTheContentFollowsTheRest)
     EXPECT_EQ(imp()->legacyColumnCount(), 2);
     EXPECT_TRUE(imp()->isRecomputeTableBlock());
 
-    // Rows and columns added to the content alone are kept: only the count being set changes.
+    // The content takes both counts last set, whatever size it was given on its own.
     ASSERT_EQ(content()->setSize(8, 4), Tavo::eOk);
     ASSERT_EQ(m_table->setNumColumns(3), Tavo::eOk);
-    EXPECT_EQ(content()->numRows(), 8);
+    EXPECT_EQ(content()->numRows(), 6);
     EXPECT_EQ(content()->numColumns(), 3);
     ASSERT_EQ(content()->setSize(8, 5), Tavo::eOk);
     ASSERT_EQ(m_table->setNumRows(5), Tavo::eOk);
     EXPECT_EQ(content()->numRows(), 5);
-    EXPECT_EQ(content()->numColumns(), 5);
+    EXPECT_EQ(content()->numColumns(), 3);
+}
+
+TEST_F(KtDbTableSizesTest, ANewTableTakesBothCountsInEitherOrder)
+{
+    for (const bool columnsFirst : {true, false}) {
+        SCOPED_TRACE(columnsFirst ? "columns first" : "rows first");
+        std::unique_ptr<KtDbTable> table(new KtDbTable);
+        table->setDatabaseDefaults(db.get());
+        ASSERT_EQ(table->setTableStyle(addStyle()), Tavo::eOk);
+        if (columnsFirst)
+            ASSERT_EQ(table->setNumColumns(3), Tavo::eOk);
+        ASSERT_EQ(table->setNumRows(2), Tavo::eOk);
+        if (!columnsFirst)
+            ASSERT_EQ(table->setNumColumns(3), Tavo::eOk);
+        EXPECT_EQ(table->numRows(), 2);
+        EXPECT_EQ(table->numColumns(), 3);
+    }
 }
 
 TEST_F(KtDbTableSizesTest, SettingTheWholeWidthOrHeightScalesEveryColumnOrRow)

@@ -3,7 +3,7 @@
 // those of the sums, bit for bit, since the cull's decisions and the extents it keeps follow
 // from them.
 
-#include "../src/PvGiBoxTransform.h"
+#include "PvGiBoxTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -341,7 +341,9 @@ bool tavoXrefFindFile(KtDbDatabase *db, const wchar_t *storedPath, const wchar_t
     CKtUiPathname parsed;
     int parseStatus = kPathBadArg;
     if (relative) {
-        if (db->getFilename(dbFileName) != Tavo::eOk)
+        // A drawing not saved yet has no folder to anchor a relative path; a path from the root
+        // counts as relative here but needs none.
+        if (db->getFilename(dbFileName) != Tavo::eOk && storedPath[0] != L'/')
             return false;
         std::wstring baseText = referencingPath && *referencingPath
                                         ? std::wstring(referencingPath)

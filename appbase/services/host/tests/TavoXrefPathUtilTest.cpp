@@ -372,6 +372,12 @@ TEST_F(TavoXrefPathUtilTest, AbsolutePathsAreTakenAsTheyAreWithTheExtensionAdded
     EXPECT_EQ(xrefText(found), wpath("lib/part.dwg"));
     EXPECT_TRUE(tavoXrefFindFile(db.get(), wpath("lib/part").c_str(), nullptr, found));
     EXPECT_EQ(xrefText(found), wpath("lib/part.dwg"));
+    // A drawing not saved yet finds it as well; a relative path has nothing to start from.
+    KtDbDatabase unsaved(true, true);
+    found = L"stale";
+    EXPECT_TRUE(tavoXrefFindFile(&unsaved, wpath("lib/part.dwg").c_str(), nullptr, found));
+    EXPECT_EQ(xrefText(found), wpath("lib/part.dwg"));
+    EXPECT_FALSE(tavoXrefFindFile(&unsaved, L"lib/part.dwg", nullptr, found));
 }
 
 TEST_F(TavoXrefPathUtilTest, CopiesAreNamedByConcatenationPrivateAndGoWithTheirHandle)
