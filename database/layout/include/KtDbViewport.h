@@ -279,8 +279,10 @@ public:
     Tavo::ErrorStatus plotStyleSheet(const wchar_t *&name) const;
     Tavo::ErrorStatus effectivePlotStyleSheet(const wchar_t *&name) const;
     Tavo::ErrorStatus setPlotStyleSheet(const wchar_t *name);
-    /// eNotApplicable without stored parameters.
+    /// From the tone-operator xrecord; eNotApplicable, params as they were, without one.
     Tavo::ErrorStatus toneOperatorParameters(KtGiToneOperatorParameters &params) const;
+    /// Into the tone-operator xrecord, made with the extension dictionary when missing;
+    /// eNoDatabase outside a database.
     Tavo::ErrorStatus setToneOperatorParameters(const KtGiToneOperatorParameters &params);
 
     // Annotation scale.

@@ -392,15 +392,17 @@ bool KtDbViewportImp::plotWireframe() const
     return m_renderMode == 0 || m_renderMode == 2;
 }
 
-Tavo::ErrorStatus KtDbViewportImp::toneOperatorParameters(KtGiToneOperatorParameters &) const
+Tavo::ErrorStatus KtDbViewportImp::toneOperatorParameters(KtGiToneOperatorParameters &params) const
 {
-    // The tone-operator xrecord is not read yet: no viewport has stored parameters.
-    return Tavo::eNotApplicable;
+    assertReadEnabled();
+    return ktdbComposeToneOperatorsInfoXRecord(facade(), params) ? Tavo::eOk : Tavo::eNotApplicable;
 }
 
-Tavo::ErrorStatus KtDbViewportImp::setToneOperatorParameters(const KtGiToneOperatorParameters &)
+Tavo::ErrorStatus
+KtDbViewportImp::setToneOperatorParameters(const KtGiToneOperatorParameters &params)
 {
-    return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    return ktdbDecomposeToneOperatorsInfoXRecord(facade(), params, 0.0);
 }
 
 // Annotation scale.

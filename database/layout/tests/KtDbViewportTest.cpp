@@ -17,9 +17,14 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbViewportImp.h"
 #include "KtDbXrecord.h"
+#include "KtGiToneOperatorParameters.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvGiToneOperatorTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -612,6 +617,81 @@ TEST_F(KtDbViewportDrawingTest, DxfGroupsFollowTheVersionAndLeaveOutNullReferenc
     EXPECT_TRUE(later.has(61));
     EXPECT_TRUE(later.has(170));
     (void)object->close();
+}
+
+namespace {
+// A whole drawing, with the classes a DWG file numbers.
+class KtDbViewportFileTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbViewportFileTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+
+    PvTempDir m_files{"pvviewportfile"};
+};
+} // namespace
+
+TEST_F(KtDbViewportFileTest, ToneOperatorParametersSurviveTheFiles)
+{
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)blocks->close();
+    auto *viewport = new KtDbViewport;
+    (void)viewport->setWidth(12);
+    (void)viewport->setHeight(9);
+    KtGiToneOperatorParameters params;
+    params.setBrightness(7.0);
+    EXPECT_EQ(viewport->toneOperatorParameters(params), Tavo::eNotApplicable);
+    EXPECT_EQ(params.brightness(), 7.0);
+    EXPECT_EQ(viewport->setToneOperatorParameters(params), Tavo::eNoDatabase);
+    ASSERT_EQ(paper->appendKtDbEntity(viewport), Tavo::eOk);
+    (void)paper->close();
+    // The index colour: only a true colour writes its red, green and blue.
+    const KtGiToneOperatorParameters sample = pvGiToneOperatorSample(false);
+    ASSERT_EQ(viewport->setToneOperatorParameters(sample), Tavo::eOk);
+    ASSERT_EQ(viewport->toneOperatorParameters(params), Tavo::eOk);
+    pvGiExpectSameToneOperator(sample, params);
+    const KtDbHandle handle = viewport->objectId().handle();
+    ASSERT_EQ(viewport->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"dwg-2013", true, KtDb::kDwgAC1027},
+                          {"dwg-2000", true, KtDb::kDwgAC1015},
+                          {"dwg-R14", true, KtDb::kDwgAC1014},
+                          {"dxf-2013", false, KtDb::kDwgAC1027},
+                          {"dxf-2000", false, KtDb::kDwgAC1015}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_files.wpath(std::string(c.name) + (c.dwg ? ".dwg" : ".dxf"));
+        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                        : db->dxfOut(path.c_str(), 16, c.version),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, handle), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        const KtDbViewport *back = KtDbViewport::cast(object);
+        ASSERT_NE(back, nullptr);
+        KtGiToneOperatorParameters backParams = pvGiToneOperatorSample(true);
+        EXPECT_EQ(back->toneOperatorParameters(backParams), Tavo::eOk);
+        pvGiExpectSameToneOperator(sample, backParams);
+        (void)object->close();
+    }
 }
 
 TEST_F(KtDbViewportDrawingTest, AnnotationScaleIsWrittenUnderTheKeyItIsReadFrom)
