@@ -330,7 +330,95 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDbEntityImp::dxfInFields_R12(filer);
+    (void)assertWriteEnabled(true, true);
+    if (!filer)
+        return Tavo::eNullPtr;
+    KtString path;
+    KtString name;
+    KtGePoint3d base;
+    std::uint16_t flags = 0;
+    // The input filers hand points over whole (x, y and z); single coordinates may still follow.
+    if (!filer->atEndOfObject()) {
+        resbuf rb{};
+        while (!filer->atExtendedData() && filer->readResBuf(&rb) == Tavo::eOk) {
+            switch (rb.restype) {
+            case 1:
+                path = rb.resval.rstring ? rb.resval.rstring : L"";
+                break;
+            case 2:
+                name = rb.resval.rstring ? rb.resval.rstring : L"";
+                break;
+            case 3:  // the name again
+            case 67: // the space follows from the owner
+                break;
+            case 10:
+                base.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                break;
+            case 20:
+                base.y = rb.resval.rreal;
+                break;
+            case 30:
+                base.z = rb.resval.rreal;
+                break;
+            case 70:
+                flags = static_cast<std::uint16_t>(rb.resval.rint);
+                break;
+            default:
+                (void)dxfReadData(filer, rb.restype, rb);
+                break;
+            }
+            if (filer->atEndOfObject())
+                break;
+        }
+    }
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+
+    if (ownerId().isNull()) {
+        // An R12 file has no block records: the BLOCK makes its own, in the database but not
+        // yet an entry of the block table.
+        KtDbDatabase *db = database() ? database() : filer->database();
+        if (!db)
+            return filer->filerStatus();
+        auto *record = new KtDbBlockTableRecord;
+        KtDbObjectId recordId;
+        const Tavo::ErrorStatus es = db->addKtDbObject(recordId, record);
+        if (es != Tavo::eOk) {
+            delete record;
+            return es;
+        }
+        (void)blockMarkerRecordImp(record)->setNameFromDXF(name, version);
+        (void)record->close();
+        facade()->setOwnerId(recordId);
+        KtDbBlockTable *table = nullptr;
+        if (db->getBlockTable(table, KtDb::kForWrite) == Tavo::eOk)
+            (void)table->close();
+    }
+
+    KtDbObject *owner = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    if (!KtDbBlockTableRecord::cast(owner)) {
+        (void)owner->close();
+        return Tavo::eWrongObjectType;
+    }
+    KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(owner);
+    std::uint16_t recordFlags = recordImp->flags();
+    for (std::uint16_t bit : {std::uint16_t{0x1}, std::uint16_t{0x4}, std::uint16_t{0x8},
+                              std::uint16_t{0x10}, std::uint16_t{0x20}, std::uint16_t{0x40}}) {
+        recordFlags = static_cast<std::uint16_t>((flags & bit) ? (recordFlags | bit)
+                                                               : (recordFlags & ~bit));
+    }
+    (void)recordImp->setFlags(recordFlags);
+    (void)recordImp->setPathName(path.kwszPtr());
+    (void)recordImp->setOrigin(base);
+    // A BLOCK without a name leaves its record the name it has.
+    if (!name.isEmpty())
+        (void)recordImp->setNameFromDXF(name, version);
+    (void)owner->close();
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields_R12(KtDbDxfFiler *filer) const

@@ -903,6 +903,65 @@ TEST_F(KtDbBlockTableRecordTest, BlockEntityCarriesTheRecordHeader)
     EXPECT_EQ(record->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockTableRecordTest, R12BlockEntityFilesTheHeaderIntoItsRecord)
+{
+    // The drawing's reader refuses R12 files: the groups go to the input filer of one.
+    const auto readR12 = [this](KtDbBlockBegin &begin, const std::string &groups) {
+        PvEntityDxfGroups input(db.get(), groups, false, "BLOCK", "AC1009");
+        return KtDbSystemInternals::getImpObject(&begin)->dxfInFields_R12(input.filer.get());
+    };
+    const auto expectHeader = [](KtDbObjectId id, const wchar_t *name, std::uint16_t flags,
+                                 const KtGePoint3d &base, const wchar_t *path) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForRead);
+        ASSERT_NE(record, nullptr);
+        const wchar_t *text = nullptr;
+        ASSERT_EQ(record->getName(text), Tavo::eOk);
+        EXPECT_STREQ(text, name);
+        EXPECT_EQ(imp(record)->flags() & 0x7F, flags);
+        EXPECT_TRUE(record->origin().isEqualTo(base));
+        ASSERT_EQ(record->pathName(text), Tavo::eOk);
+        EXPECT_STREQ(text, path);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    };
+
+    // Without an owner the BLOCK makes its record, which joins the table only when the load
+    // composes the blocks. Groups 3 and 67 are passed over, the colour goes to the entity.
+    KtDbBlockBegin loose;
+    ASSERT_EQ(readR12(loose, "8\n0\n62\n3\n67\n1\n2\nDOOR\n70\n68\n10\n1.5\n20\n2.5\n30\n3.5\n"
+                             "3\nOTHER\n1\ndoor.dwg\n"),
+              Tavo::eOk);
+    ASSERT_FALSE(loose.ownerId().isNull());
+    expectHeader(loose.ownerId(), L"DOOR", 0x44, KtGePoint3d(1.5, 2.5, 3.5), L"door.dwg");
+    EXPECT_EQ(loose.colorIndex(), 3);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(table->has(loose.ownerId()));
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    // An owner takes bits 1, 4, 8, 0x10, 0x20 and 0x40 as the group gives them, the resolved
+    // bit too; the attribute-definition bit stays.
+    KtDbBlockTableRecord *site = addRecord(L"SITE");
+    (void)imp(site)->setFlags(0x2 | 0x8 | 0x10 | 0x40);
+    const KtDbObjectId siteId = site->objectId();
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    KtDbBlockBegin begin;
+    begin.setOwnerId(siteId);
+    ASSERT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n36\n10\n4\n20\n5\n30\n6\n1\nsite.dwg\n"),
+              Tavo::eOk);
+    EXPECT_EQ(begin.ownerId(), siteId);
+    expectHeader(siteId, L"SITE", 0x26, KtGePoint3d(4, 5, 6), L"site.dwg");
+    // A BLOCK without a name leaves the record its own.
+    ASSERT_EQ(readR12(begin, "8\n0\n70\n0\n10\n0\n20\n0\n30\n0\n"), Tavo::eOk);
+    expectHeader(siteId, L"SITE", 0x2, KtGePoint3d(0, 0, 0), L"");
+
+    // An owner that does not open ends the input with the open status.
+    site = openRecord(siteId, KtDb::kForWrite);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->erase(), Tavo::eOk);
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    EXPECT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n0\n"), Tavo::eWasErased);
+}
+
 TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
 {
     // Registered already: the class stands as it was.
