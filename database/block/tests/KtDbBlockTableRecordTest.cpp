@@ -962,6 +962,118 @@ TEST_F(KtDbBlockTableRecordTest, R12BlockEntityFilesTheHeaderIntoItsRecord)
     EXPECT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n0\n"), Tavo::eWasErased);
 }
 
+TEST_F(KtDbBlockTableRecordTest, R12BlockEntityWritesTheHeaderOfItsRecord)
+{
+    // Keeps the 2D points too, which the first R12 files hold.
+    class R12Out : public PvDbDxfRecordingOutFiler
+    {
+    public:
+        using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
+
+        Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
+        {
+            groups.push_back({code, {value.x, value.y}, {}});
+            return Tavo::eOk;
+        }
+    };
+
+    const auto setHeader = [](KtDbObjectId id, std::uint16_t flags, const wchar_t *path) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForWrite);
+        ASSERT_NE(record, nullptr);
+        (void)imp(record)->setFlags(flags);
+        ASSERT_EQ(record->setPathName(path), Tavo::eOk);
+        ASSERT_EQ(record->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    };
+    std::wstring layer;
+    const auto writeR12 = [&layer](KtDbObjectId id, int version,
+                                   std::vector<PvDbDxfGroup> &groups) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForRead);
+        KtDbBlockBegin *begin = nullptr;
+        EXPECT_EQ(record->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        R12Out out(static_cast<KtDb::KtDbDwgVersion>(version));
+        const Tavo::ErrorStatus es =
+                KtDbSystemInternals::getImpObject(begin)->dxfOutFields_R12(&out);
+        wchar_t *name = begin->layer();
+        layer = name;
+        delete[] name;
+        EXPECT_EQ(begin->close(), Tavo::eOk);
+        groups = out.groups;
+        return es;
+    };
+
+    // An overlay that depends on an external reference, and a plain block with the bits only
+    // external references keep; both spaces with a path, under the names an R12 save gives them.
+    const KtDbObjectId overlay = addClosedRecord(L"DOOR");
+    setHeader(overlay, 0x7F, L"door.dwg");
+    const KtDbObjectId plain = addClosedRecord(L"WINDOW");
+    setHeader(plain, 0x7B, L"");
+    KtDbImpDatabase *header = KtDbImpDatabase::of(db.get());
+    header->setModelSpace(addClosedRecord(L"$MODEL_SPACE"));
+    header->setPaperSpace(addClosedRecord(L"$PAPER_SPACE"));
+    setHeader(header->modelSpace(), 0, L"model.dwg");
+    setHeader(header->paperSpace(), 0, L"paper.dwg");
+
+    struct Case
+    {
+        KtDbObjectId id;
+        int version;
+        std::vector<short> codes;
+        int flags;
+        const wchar_t *path;
+    };
+
+    const std::vector<Case> cases = {
+            // AC1009 and AC1007: 3D base point, name again and path; 0x10 kept, no overlay.
+            {overlay, 16, {0, 8, 2, 70, 10, 3, 1}, 0x77, L"door.dwg"},
+            {overlay, 14, {0, 8, 2, 70, 10, 3, 1}, 0x77, L"door.dwg"},
+            // AC1005: 3D point, no 0x10, no name or path; older: a 2D point.
+            {overlay, 12, {0, 8, 2, 70, 10}, 0x67, nullptr},
+            {overlay, 10, {0, 8, 2, 70, 10}, 0x67, nullptr},
+            {plain, 16, {0, 8, 2, 70, 10, 3, 1}, 0x13, L""},
+            {plain, 12, {0, 8, 2, 70, 10}, 0x3, nullptr},
+            {header->modelSpace(), 16, {0, 8, 2, 70, 10, 3, 1}, 0, L""},
+            {header->paperSpace(), 16, {0, 67, 8, 2, 70, 10, 3, 1}, 0, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<PvDbDxfGroup> groups;
+        ASSERT_EQ(writeR12(c.id, c.version, groups), Tavo::eOk);
+        std::map<short, PvDbDxfGroup> byCode;
+        std::vector<short> codes;
+        for (const PvDbDxfGroup &group : groups) {
+            codes.push_back(group.code);
+            byCode.emplace(group.code, group);
+        }
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(byCode[0].text, L"BLOCK");
+        EXPECT_EQ(byCode[8].text, layer);
+        EXPECT_EQ(byCode[70].numbers.at(0), c.flags);
+        const std::vector<double> base =
+                c.version >= 12 ? std::vector<double>{1, 2, 3} : std::vector<double>{1, 2};
+        EXPECT_EQ(byCode[10].numbers, base);
+        if (c.path) {
+            EXPECT_EQ(byCode[3].text, byCode[2].text);
+            EXPECT_EQ(byCode[1].text, c.path);
+        }
+        if (byCode.count(67)) {
+            EXPECT_EQ(byCode[67].numbers.at(0), 1);
+        }
+    }
+
+    // A record that does not open ends the output with the open status.
+    KtDbBlockTableRecord *record = openRecord(plain, KtDb::kForRead);
+    KtDbBlockBegin *begin = nullptr;
+    ASSERT_EQ(record->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(record->upgradeOpen(), Tavo::eOk);
+    R12Out out(KtDb::kDwgAC1009);
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(begin)->dxfOutFields_R12(&out),
+              Tavo::eWasOpenForWrite);
+    EXPECT_EQ(begin->close(), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
 {
     // Registered already: the class stands as it was.
