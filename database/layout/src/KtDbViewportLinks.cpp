@@ -28,7 +28,6 @@
 #include "KtGeCoordinateSystem.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
-#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <cwctype>
@@ -380,7 +379,8 @@ Tavo::ErrorStatus KtDbViewportImp::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
     KtDbDatabase *db = database();
     if (!db)
-        throw PvErrorStatus(Tavo::eNoDatabase);
+        throw Tavo::eNoDatabase;
+    (void)assertWriteEnabled(true, true);
     return db->addKtDbObject(sunId, sun);
 }
 

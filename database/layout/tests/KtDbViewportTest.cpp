@@ -216,6 +216,15 @@ TEST(KtDbViewportModelTest, EachFlagSetterChangesItsOwnBitOnly)
     EXPECT_FALSE(vp.isTransparent());
 }
 
+TEST(KtDbViewportModelTest, ASunNeedsTheViewportsDatabase)
+{
+    KtDbViewport viewport;
+    KtDbObjectId sunId;
+    EXPECT_EQ(viewport.setSun(sunId, nullptr), Tavo::eNoDatabase);
+    EXPECT_TRUE(sunId.isNull());
+    EXPECT_TRUE(viewport.sunId().isNull());
+}
+
 TEST(KtDbViewportModelTest, StandardAndCustomScalesFollowHeightOverViewHeight)
 {
     pvEntityStartRuntime();

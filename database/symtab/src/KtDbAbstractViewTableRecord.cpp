@@ -8,9 +8,11 @@
 #include "KtDbDictionary.h"
 #include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "KtDbUCSTableRecord.h"
 #include "KtDbXrecord.h"
 #include "KtGeContext.h"
+#include "KtGeCoordinateSystem.h"
 #include "KtGiToneOperatorParameters.h"
 #include "KtRxClass.h"
 #include "TavoResBuf.h"
@@ -301,7 +303,12 @@ KtDbObjectId KtDbAbstractViewTableRecord::sunId() const
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecord::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
-    return abstractViewImp(this)->setSun(sunId, sun);
+    // The implementation throws the missing database; no exception leaves the interface.
+    try {
+        return abstractViewImp(this)->setSun(sunId, sun);
+    } catch (Tavo::ErrorStatus status) {
+        return status;
+    }
 }
 
 Tavo::ErrorStatus
@@ -420,14 +427,19 @@ void KtDbAbstractViewTableRecordImp::setViewDirection(const KtGeVector3d &direct
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setViewDirection(KtDb::OrthographicView view)
 {
-    // Only the six views have a direction; "none" is rejected like any other value.
-    if (view < KtDb::kTopView || view > KtDb::kRightView)
-        return Tavo::eInvalidInput;
-    KtGeVector3d xAxis = KtGeVector3d::kXAxis;
-    KtGeVector3d yAxis = KtGeVector3d::kYAxis;
-    ktdbToOrthoAxes(view, xAxis, yAxis);
+    // The views are those of the working drawing's base UCS; the world's without one.
+    KtDbUCSInfo base;
+    (void)base.applyUcsOrthoViewType(KtDb::kTopView, false);
+    KtGeCoordinateSystem system;
+    const Tavo::ErrorStatus es = base.getRelativeOrthoCS(view, system);
+    if (es != Tavo::eOk)
+        return es;
     (void)assertWriteEnabled(true, true);
     m_viewInfo.m_ucs.orthoType = static_cast<std::int16_t>(view);
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    system.get(origin, xAxis, yAxis);
     const KtGeVector3d direction = xAxis.crossProduct(yAxis);
     if (direction.isEqualTo(m_viewInfo.dirFromTarget()))
         return Tavo::eOk;
@@ -479,7 +491,7 @@ Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setSun(KtDbObjectId &sunId, Kt
 {
     KtDbDatabase *db = database();
     if (db == nullptr)
-        return Tavo::eNoDatabase;
+        throw Tavo::eNoDatabase;
     (void)assertWriteEnabled(true, true);
     return db->addKtDbObject(sunId, sun);
 }

@@ -25,6 +25,7 @@
 #include "PvDbDxfFilerStub.h"
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvFlatMemBuf.h"
 #include "PvGiToneOperatorTestSupport.h"
@@ -197,6 +198,8 @@ TEST_F(ViewRecordTest, UcsOfTheView)
     EXPECT_EQ(record->setSun(sunId, nullptr), Tavo::eNoDatabase);
     KtDbAbstractViewTableRecord plain;
     EXPECT_EQ(plain.setSun(sunId, nullptr), Tavo::eNoDatabase);
+    // Below the interface the missing database is thrown, the status itself.
+    EXPECT_THROW((void)abstractImpOf(&plain)->setSun(sunId, nullptr), Tavo::ErrorStatus);
 
     // A viewport-like record keeps its UCS whatever the present flag; the stored orthographic
     // type is reported as its absolute value.
@@ -991,6 +994,29 @@ TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
     EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
     EXPECT_TRUE(x.isEqualTo(KtGeVector3d(0, 1, 0)));
     EXPECT_TRUE(y.isEqualTo(KtGeVector3d(0, 0, 1)));
+
+    // An orthographic view direction looks along the axes of the working drawing's base UCS.
+    PvDbTestHostScope scope;
+    scope.host.setWorkingDatabase(db);
+    KtDbAbstractViewTableRecord plain;
+
+    const struct
+    {
+        KtDb::OrthographicView view;
+        KtGeVector3d direction;
+    } cases[] = {{KtDb::kTopView, KtGeVector3d(0, 0, 1)},
+                 {KtDb::kFrontView, KtGeVector3d(1, 0, 0)},
+                 {KtDb::kRightView, KtGeVector3d(0, 1, 0)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_EQ(plain.setViewDirection(c.view), Tavo::eOk);
+        EXPECT_TRUE(plain.viewDirection().isEqualTo(c.direction));
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        (void)plain.isUcsOrthographic(view);
+        EXPECT_EQ(view, c.view);
+    }
+    scope.host.setWorkingDatabase(nullptr);
 }
 
 namespace {
