@@ -962,6 +962,19 @@ TEST_F(KtDbBlockTableRecordTest, R12BlockEntityFilesTheHeaderIntoItsRecord)
     EXPECT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n0\n"), Tavo::eWasErased);
 }
 
+TEST_F(KtDbBlockTableRecordTest, BlockMarkersNeitherCastNorReceiveShadows)
+{
+    KtDbBlockBegin begin;
+    KtDbBlockEnd end;
+    for (KtDbEntity *marker :
+         {static_cast<KtDbEntity *>(&begin), static_cast<KtDbEntity *>(&end)}) {
+        EXPECT_EQ(marker->setCastShadows(true), Tavo::eOk);
+        EXPECT_EQ(marker->setReceiveShadows(true), Tavo::eOk);
+        EXPECT_FALSE(marker->castShadows());
+        EXPECT_FALSE(marker->receiveShadows());
+    }
+}
+
 TEST_F(KtDbBlockTableRecordTest, R12BlockEntityWritesTheHeaderOfItsRecord)
 {
     // Keeps the 2D points too, which the first R12 files hold.
