@@ -185,10 +185,12 @@ Tavo::ErrorStatus KtDbViewportImp::setViewDirection(KtDb::OrthographicView view)
         db = viewportWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
+    // With paper space current the views are those of its own base UCS.
+    const bool paper = !db->tilemode();
     KtDbUCSInfo base;
     base.worldToMe();
-    Tavo::ErrorStatus es =
-            base.applyUcsOrthoViewType(KtDb::kTopView, db->ucsBase(), db, !db->tilemode());
+    Tavo::ErrorStatus es = base.applyUcsOrthoViewType(
+            KtDb::kTopView, paper ? db->pucsBase() : db->ucsBase(), db, paper);
     if (es != Tavo::eOk)
         return es;
     KtGeCoordinateSystem system;

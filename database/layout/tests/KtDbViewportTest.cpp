@@ -15,6 +15,8 @@
 #include "KtDbLayoutImp.h"
 #include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
 #include "KtDbViewportImp.h"
 #include "KtDbXrecord.h"
 #include "KtGiToneOperatorParameters.h"
@@ -758,6 +760,57 @@ TEST_F(KtDbViewportDrawingTest, AnnotationScaleIsWrittenUnderTheKeyItIsReadFrom)
     EXPECT_EQ(got->scaleId(), halfId);
     delete got;
     (void)object->close();
+}
+
+TEST_F(KtDbViewportDrawingTest, OrthographicViewsLookAlongTheBaseUcsOfTheSpace)
+{
+    // The model base turns the world a quarter about Z, the paper base half a turn.
+    const auto addUcs = [this](const wchar_t *name, const KtGeVector3d &x, const KtGeVector3d &y) {
+        KtDbUCSTable *table = nullptr;
+        EXPECT_EQ(db->getSymbolTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbUCSTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        record->setXAxis(x);
+        record->setYAxis(y);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        return id;
+    };
+    ASSERT_EQ(db->setUcsBase(addUcs(L"ModelBase", KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0))),
+              Tavo::eOk);
+    ASSERT_EQ(db->setPucsBase(addUcs(L"PaperBase", KtGeVector3d(-1, 0, 0), KtGeVector3d(0, -1, 0))),
+              Tavo::eOk);
+    const KtDbObjectId id = addToPaperSpace(new KtDbViewport);
+
+    const struct
+    {
+        bool tilemode;
+        KtDb::OrthographicView view;
+        KtGeVector3d direction;
+    } cases[] = {{true, KtDb::kFrontView, KtGeVector3d(1, 0, 0)},
+                 {true, KtDb::kRightView, KtGeVector3d(0, 1, 0)},
+                 {false, KtDb::kFrontView, KtGeVector3d(0, 1, 0)},
+                 {false, KtDb::kTopView, KtGeVector3d(0, 0, 1)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tilemode);
+        SCOPED_TRACE(c.view);
+        ASSERT_EQ(db->setTilemode(c.tilemode), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *vp = KtDbViewport::cast(object);
+        ASSERT_EQ(vp->setViewDirection(c.view), Tavo::eOk);
+        EXPECT_TRUE(vp->viewDirection().isEqualTo(c.direction));
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        EXPECT_TRUE(vp->isViewOrthographic(view));
+        EXPECT_EQ(view, c.view);
+        // A view that has no direction changes nothing.
+        EXPECT_EQ(vp->setViewDirection(KtDb::kNonOrthoView), Tavo::eInvalidInput);
+        EXPECT_TRUE(vp->viewDirection().isEqualTo(c.direction));
+        EXPECT_EQ(vp->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbViewportDrawingTest, FrozenLayersKeepOneEntryEachInOrder)
