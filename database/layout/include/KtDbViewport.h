@@ -265,7 +265,8 @@ public:
     KtCmColor ambientLightColor() const;
     Tavo::ErrorStatus setAmbientLightColor(const KtCmColor &color);
     KtDbObjectId sunId() const;
-    /// Adds sun to the viewport's database; throws eNoDatabase without one.
+    /// Adds sun to the viewport's database and answers its new id, which the viewport does not
+    /// keep; eNoDatabase without one.
     Tavo::ErrorStatus setSun(KtDbObjectId &sunId, KtDbObject *sun);
     ShadePlotType shadePlot() const;
     Tavo::ErrorStatus setShadePlot(ShadePlotType type);
