@@ -292,6 +292,7 @@
 #include "KtGiSubEntityTraitsBase.h"
 #include "KtGiTextCodes.h"
 #include "KtGiTextStyle.h"
+#include "KtGiToneOperatorParameters.h"
 #include "KtGiTypes.h"
 #include "KtGiVariant.h"
 #include "KtGiVertexData.h"

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class KtDbUCSTableRecord;
+class KtGiToneOperatorParameters;
 
 /// The generic table; view and viewport tables derive from it.
 class PVDATABASE_EXPORT KtDbAbstractViewTableImp : public KtDbSymbolTableImp
@@ -65,6 +66,8 @@ public:
     void setViewModeBit(std::uint8_t bit, bool on);
     void setRenderMode(int mode);
     Tavo::ErrorStatus setSun(KtDbObjectId &sunId, KtDbObject *sun);
+    Tavo::ErrorStatus toneOperatorParameters(KtGiToneOperatorParameters &params) const;
+    Tavo::ErrorStatus setToneOperatorParameters(const KtGiToneOperatorParameters &params);
     Tavo::ErrorStatus getUcs(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis) const;
     bool isUcsOrthographic(KtDb::OrthographicView &view) const;
     KtDbObjectId ucsName() const;

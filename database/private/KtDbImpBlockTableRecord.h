@@ -456,6 +456,15 @@ public:
     Tavo::ErrorStatus dxfOutFields_R12(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+
+    // A marker draws nothing: it neither casts nor receives shadows, whatever it is told.
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
+    Tavo::ErrorStatus setCastShadows(bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus setReceiveShadows(bool) override { return Tavo::eOk; }
 };
 
 class PVDATABASE_EXPORT KtDbBlockEndImp : public KtDbEntityImp
@@ -466,4 +475,12 @@ public:
     Tavo::ErrorStatus dxfOutFields(KtDbDxfFiler *filer) const override;
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
+
+    bool castShadows() const override { return false; }
+
+    bool receiveShadows() const override { return false; }
+
+    Tavo::ErrorStatus setCastShadows(bool) override { return Tavo::eOk; }
+
+    Tavo::ErrorStatus setReceiveShadows(bool) override { return Tavo::eOk; }
 };

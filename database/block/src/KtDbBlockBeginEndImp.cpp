@@ -11,8 +11,10 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbStub.h"
+#include "KtDbSymbolTableRecord.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtGePoint2d.h"
 #include "KtRxClass.h"
 #include "KtString.h"
 #include "TavoResBuf.h"
@@ -77,6 +79,30 @@ bool blockMarkerIsIndexedName(const wchar_t *stored, const KtString &name)
     return true;
 }
 
+// The file version the filer writes.
+KtDb::KtDbDwgVersion blockMarkerVersion(KtDbDxfFiler *filer)
+{
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+    return version;
+}
+
+// The name of the layer record id; empty when it does not open as one.
+KtString blockMarkerLayerName(KtDbObjectId id)
+{
+    KtString name;
+    KtDbObject *object = nullptr;
+    if (id.isNull() || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk || !object)
+        return name;
+    if (KtDbSymbolTableRecord *record = KtDbSymbolTableRecord::cast(object))
+        (void)record->getName(name);
+    (void)object->close();
+    return name;
+}
+
+constexpr int kBlockMarkerAC1005 = 12;
+constexpr int kBlockMarkerAC1007 = 14;
 constexpr int kBlockMarkerAC1500 = 22;
 } // namespace
 
@@ -330,29 +356,145 @@ Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
-    return KtDbEntityImp::dxfInFields_R12(filer);
+    (void)assertWriteEnabled(true, true);
+    if (!filer)
+        return Tavo::eNullPtr;
+    KtString path;
+    KtString name;
+    KtGePoint3d base;
+    std::uint16_t flags = 0;
+    // The input filers hand points over whole (x, y and z); single coordinates may still follow.
+    if (!filer->atEndOfObject()) {
+        resbuf rb{};
+        while (!filer->atExtendedData() && filer->readResBuf(&rb) == Tavo::eOk) {
+            switch (rb.restype) {
+            case 1:
+                path = rb.resval.rstring ? rb.resval.rstring : L"";
+                break;
+            case 2:
+                name = rb.resval.rstring ? rb.resval.rstring : L"";
+                break;
+            case 3:  // the name again
+            case 67: // the space follows from the owner
+                break;
+            case 10:
+                base.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+                break;
+            case 20:
+                base.y = rb.resval.rreal;
+                break;
+            case 30:
+                base.z = rb.resval.rreal;
+                break;
+            case 70:
+                flags = static_cast<std::uint16_t>(rb.resval.rint);
+                break;
+            default:
+                (void)dxfReadData(filer, rb.restype, rb);
+                break;
+            }
+            if (filer->atEndOfObject())
+                break;
+        }
+    }
+    KtDb::KtDbDwgVersion version = KtDb::kDwgCurrent;
+    KtDb::MaintenanceReleaseVersion release = KtDb::kMaintenanceReleaseCurrent;
+    (void)filer->dwgVersion(version, release);
+
+    if (ownerId().isNull()) {
+        // An R12 file has no block records: the BLOCK makes its own, in the database but not
+        // yet an entry of the block table.
+        KtDbDatabase *db = database() ? database() : filer->database();
+        if (!db)
+            return filer->filerStatus();
+        auto *record = new KtDbBlockTableRecord;
+        KtDbObjectId recordId;
+        const Tavo::ErrorStatus es = db->addKtDbObject(recordId, record);
+        if (es != Tavo::eOk) {
+            delete record;
+            return es;
+        }
+        (void)blockMarkerRecordImp(record)->setNameFromDXF(name, version);
+        (void)record->close();
+        facade()->setOwnerId(recordId);
+        KtDbBlockTable *table = nullptr;
+        if (db->getBlockTable(table, KtDb::kForWrite) == Tavo::eOk)
+            (void)table->close();
+    }
+
+    KtDbObject *owner = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForWrite);
+    if (es != Tavo::eOk)
+        return es;
+    if (!KtDbBlockTableRecord::cast(owner)) {
+        (void)owner->close();
+        return Tavo::eWrongObjectType;
+    }
+    KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(owner);
+    std::uint16_t recordFlags = recordImp->flags();
+    for (std::uint16_t bit : {std::uint16_t{0x1}, std::uint16_t{0x4}, std::uint16_t{0x8},
+                              std::uint16_t{0x10}, std::uint16_t{0x20}, std::uint16_t{0x40}}) {
+        recordFlags = static_cast<std::uint16_t>((flags & bit) ? (recordFlags | bit)
+                                                               : (recordFlags & ~bit));
+    }
+    (void)recordImp->setFlags(recordFlags);
+    (void)recordImp->setPathName(path.kwszPtr());
+    (void)recordImp->setOrigin(base);
+    // A BLOCK without a name leaves its record the name it has.
+    if (!name.isEmpty())
+        (void)recordImp->setNameFromDXF(name, version);
+    (void)owner->close();
+    return filer->filerStatus();
 }
 
 Tavo::ErrorStatus KtDbBlockBeginImp::dxfOutFields_R12(KtDbDxfFiler *filer) const
 {
     assertReadEnabled();
-    const Tavo::ErrorStatus es = KtDbEntityImp::dxfOutFields_R12(filer);
+    if (!filer)
+        return Tavo::eNullPtr;
+    // An R12 BLOCK carries no handle and none of the entity's other properties.
+    if (KtDbImpObject::dxfOutFields_R12(filer) != Tavo::eOk)
+        return filer->filerStatus();
+    KtDbDatabase *db = database();
+    KtDbImpDatabase *header = db ? KtDbImpDatabase::of(db) : nullptr;
+    if (header && !ownerId().isNull() && ownerId() == header->paperSpace())
+        (void)filer->writeInt16(67, 1);
+    (void)filer->writeString(8, blockMarkerLayerName(layerId()));
+
+    KtDbObject *owner = nullptr;
+    const Tavo::ErrorStatus es = ktdbOpenKtDbObject(owner, ownerId(), KtDb::kForRead);
     if (es != Tavo::eOk)
         return es;
-    // The record is read through its stub, as for the later files.
-    KtDbObject *owner = ownerId().isNull() ? nullptr : static_cast<KtDbStub *>(ownerId())->object();
     KtDbBlockTableRecord *record = KtDbBlockTableRecord::cast(owner);
-    if (!record)
+    if (!record) {
+        (void)owner->close();
         return Tavo::eWrongObjectType;
+    }
     KtDbImpBlockTableRecord *recordImp = blockMarkerRecordImp(record);
     KtString name;
     (void)recordImp->getName(name);
+    const int version = static_cast<int>(blockMarkerVersion(filer));
     (void)filer->writeString(2, name);
-    // An R12 file knows no overlay.
-    (void)filer->writeInt16(70, static_cast<short>(blockMarkerFlags(recordImp->flags(), false)));
-    (void)filer->writePoint3d(10, recordImp->origin());
-    (void)filer->writeString(3, name);
-    (void)filer->writeString(1, recordImp->pathName());
+    // An R12 file knows no overlay, and the dependent bit only from AC1007 on.
+    std::uint16_t flags = blockMarkerFlags(recordImp->flags(), false);
+    if (version < kBlockMarkerAC1007)
+        flags &= static_cast<std::uint16_t>(~0x10);
+    (void)filer->writeInt16(70, static_cast<short>(flags));
+    const KtGePoint3d base = recordImp->origin();
+    if (version >= kBlockMarkerAC1005)
+        (void)filer->writePoint3d(10, base);
+    else
+        (void)filer->writePoint2d(10, KtGePoint2d(base.x, base.y));
+    if (version >= kBlockMarkerAC1007) {
+        (void)filer->writeString(3, name);
+        // The spaces are renamed for the file: they are known by their place in the drawing.
+        const bool space =
+                blockMarkerIsSpace(name.kwszPtr())
+                || (header
+                    && (ownerId() == header->modelSpace() || ownerId() == header->paperSpace()));
+        (void)filer->writeString(1, space ? KtString() : recordImp->pathName());
+    }
+    (void)owner->close();
     return filer->filerStatus();
 }
 

@@ -903,6 +903,190 @@ TEST_F(KtDbBlockTableRecordTest, BlockEntityCarriesTheRecordHeader)
     EXPECT_EQ(record->close(), Tavo::eOk);
 }
 
+TEST_F(KtDbBlockTableRecordTest, R12BlockEntityFilesTheHeaderIntoItsRecord)
+{
+    // The drawing's reader refuses R12 files: the groups go to the input filer of one.
+    const auto readR12 = [this](KtDbBlockBegin &begin, const std::string &groups) {
+        PvEntityDxfGroups input(db.get(), groups, false, "BLOCK", "AC1009");
+        return KtDbSystemInternals::getImpObject(&begin)->dxfInFields_R12(input.filer.get());
+    };
+    const auto expectHeader = [](KtDbObjectId id, const wchar_t *name, std::uint16_t flags,
+                                 const KtGePoint3d &base, const wchar_t *path) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForRead);
+        ASSERT_NE(record, nullptr);
+        const wchar_t *text = nullptr;
+        ASSERT_EQ(record->getName(text), Tavo::eOk);
+        EXPECT_STREQ(text, name);
+        EXPECT_EQ(imp(record)->flags() & 0x7F, flags);
+        EXPECT_TRUE(record->origin().isEqualTo(base));
+        ASSERT_EQ(record->pathName(text), Tavo::eOk);
+        EXPECT_STREQ(text, path);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+    };
+
+    // Without an owner the BLOCK makes its record, which joins the table only when the load
+    // composes the blocks. Groups 3 and 67 are passed over, the colour goes to the entity.
+    KtDbBlockBegin loose;
+    ASSERT_EQ(readR12(loose, "8\n0\n62\n3\n67\n1\n2\nDOOR\n70\n68\n10\n1.5\n20\n2.5\n30\n3.5\n"
+                             "3\nOTHER\n1\ndoor.dwg\n"),
+              Tavo::eOk);
+    ASSERT_FALSE(loose.ownerId().isNull());
+    expectHeader(loose.ownerId(), L"DOOR", 0x44, KtGePoint3d(1.5, 2.5, 3.5), L"door.dwg");
+    EXPECT_EQ(loose.colorIndex(), 3);
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForRead), Tavo::eOk);
+    EXPECT_FALSE(table->has(loose.ownerId()));
+    EXPECT_EQ(table->close(), Tavo::eOk);
+
+    // An owner takes bits 1, 4, 8, 0x10, 0x20 and 0x40 as the group gives them, the resolved
+    // bit too; the attribute-definition bit stays.
+    KtDbBlockTableRecord *site = addRecord(L"SITE");
+    (void)imp(site)->setFlags(0x2 | 0x8 | 0x10 | 0x40);
+    const KtDbObjectId siteId = site->objectId();
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    KtDbBlockBegin begin;
+    begin.setOwnerId(siteId);
+    ASSERT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n36\n10\n4\n20\n5\n30\n6\n1\nsite.dwg\n"),
+              Tavo::eOk);
+    EXPECT_EQ(begin.ownerId(), siteId);
+    expectHeader(siteId, L"SITE", 0x26, KtGePoint3d(4, 5, 6), L"site.dwg");
+    // A BLOCK without a name leaves the record its own.
+    ASSERT_EQ(readR12(begin, "8\n0\n70\n0\n10\n0\n20\n0\n30\n0\n"), Tavo::eOk);
+    expectHeader(siteId, L"SITE", 0x2, KtGePoint3d(0, 0, 0), L"");
+
+    // An owner that does not open ends the input with the open status.
+    site = openRecord(siteId, KtDb::kForWrite);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->erase(), Tavo::eOk);
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    EXPECT_EQ(readR12(begin, "8\n0\n2\nSITE\n70\n0\n"), Tavo::eWasErased);
+}
+
+TEST_F(KtDbBlockTableRecordTest, BlockMarkersNeitherCastNorReceiveShadows)
+{
+    KtDbBlockBegin begin;
+    KtDbBlockEnd end;
+    for (KtDbEntity *marker :
+         {static_cast<KtDbEntity *>(&begin), static_cast<KtDbEntity *>(&end)}) {
+        EXPECT_EQ(marker->setCastShadows(true), Tavo::eOk);
+        EXPECT_EQ(marker->setReceiveShadows(true), Tavo::eOk);
+        EXPECT_FALSE(marker->castShadows());
+        EXPECT_FALSE(marker->receiveShadows());
+    }
+}
+
+TEST_F(KtDbBlockTableRecordTest, R12BlockEntityWritesTheHeaderOfItsRecord)
+{
+    // Keeps the 2D points too, which the first R12 files hold.
+    class R12Out : public PvDbDxfRecordingOutFiler
+    {
+    public:
+        using PvDbDxfRecordingOutFiler::PvDbDxfRecordingOutFiler;
+
+        Tavo::ErrorStatus writePoint2d(short code, const KtGePoint2d &value, int) override
+        {
+            groups.push_back({code, {value.x, value.y}, {}});
+            return Tavo::eOk;
+        }
+    };
+
+    const auto setHeader = [](KtDbObjectId id, std::uint16_t flags, const wchar_t *path) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForWrite);
+        ASSERT_NE(record, nullptr);
+        (void)imp(record)->setFlags(flags);
+        ASSERT_EQ(record->setPathName(path), Tavo::eOk);
+        ASSERT_EQ(record->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
+        ASSERT_EQ(record->close(), Tavo::eOk);
+    };
+    std::wstring layer;
+    const auto writeR12 = [&layer](KtDbObjectId id, int version,
+                                   std::vector<PvDbDxfGroup> &groups) {
+        KtDbBlockTableRecord *record = openRecord(id, KtDb::kForRead);
+        KtDbBlockBegin *begin = nullptr;
+        EXPECT_EQ(record->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(record->close(), Tavo::eOk);
+        R12Out out(static_cast<KtDb::KtDbDwgVersion>(version));
+        const Tavo::ErrorStatus es =
+                KtDbSystemInternals::getImpObject(begin)->dxfOutFields_R12(&out);
+        wchar_t *name = begin->layer();
+        layer = name;
+        delete[] name;
+        EXPECT_EQ(begin->close(), Tavo::eOk);
+        groups = out.groups;
+        return es;
+    };
+
+    // An overlay that depends on an external reference, and a plain block with the bits only
+    // external references keep; both spaces with a path, under the names an R12 save gives them.
+    const KtDbObjectId overlay = addClosedRecord(L"DOOR");
+    setHeader(overlay, 0x7F, L"door.dwg");
+    const KtDbObjectId plain = addClosedRecord(L"WINDOW");
+    setHeader(plain, 0x7B, L"");
+    KtDbImpDatabase *header = KtDbImpDatabase::of(db.get());
+    header->setModelSpace(addClosedRecord(L"$MODEL_SPACE"));
+    header->setPaperSpace(addClosedRecord(L"$PAPER_SPACE"));
+    setHeader(header->modelSpace(), 0, L"model.dwg");
+    setHeader(header->paperSpace(), 0, L"paper.dwg");
+
+    struct Case
+    {
+        KtDbObjectId id;
+        int version;
+        std::vector<short> codes;
+        int flags;
+        const wchar_t *path;
+    };
+
+    const std::vector<Case> cases = {
+            // AC1009 and AC1007: 3D base point, name again and path; 0x10 kept, no overlay.
+            {overlay, 16, {0, 8, 2, 70, 10, 3, 1}, 0x77, L"door.dwg"},
+            {overlay, 14, {0, 8, 2, 70, 10, 3, 1}, 0x77, L"door.dwg"},
+            // AC1005: 3D point, no 0x10, no name or path; older: a 2D point.
+            {overlay, 12, {0, 8, 2, 70, 10}, 0x67, nullptr},
+            {overlay, 10, {0, 8, 2, 70, 10}, 0x67, nullptr},
+            {plain, 16, {0, 8, 2, 70, 10, 3, 1}, 0x13, L""},
+            {plain, 12, {0, 8, 2, 70, 10}, 0x3, nullptr},
+            {header->modelSpace(), 16, {0, 8, 2, 70, 10, 3, 1}, 0, L""},
+            {header->paperSpace(), 16, {0, 67, 8, 2, 70, 10, 3, 1}, 0, L""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<PvDbDxfGroup> groups;
+        ASSERT_EQ(writeR12(c.id, c.version, groups), Tavo::eOk);
+        std::map<short, PvDbDxfGroup> byCode;
+        std::vector<short> codes;
+        for (const PvDbDxfGroup &group : groups) {
+            codes.push_back(group.code);
+            byCode.emplace(group.code, group);
+        }
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(byCode[0].text, L"BLOCK");
+        EXPECT_EQ(byCode[8].text, layer);
+        EXPECT_EQ(byCode[70].numbers.at(0), c.flags);
+        const std::vector<double> base =
+                c.version >= 12 ? std::vector<double>{1, 2, 3} : std::vector<double>{1, 2};
+        EXPECT_EQ(byCode[10].numbers, base);
+        if (c.path) {
+            EXPECT_EQ(byCode[3].text, byCode[2].text);
+            EXPECT_EQ(byCode[1].text, c.path);
+        }
+        if (byCode.count(67)) {
+            EXPECT_EQ(byCode[67].numbers.at(0), 1);
+        }
+    }
+
+    // A record that does not open ends the output with the open status.
+    KtDbBlockTableRecord *record = openRecord(plain, KtDb::kForRead);
+    KtDbBlockBegin *begin = nullptr;
+    ASSERT_EQ(record->openBlockBegin(begin, KtDb::kForRead), Tavo::eOk);
+    ASSERT_EQ(record->upgradeOpen(), Tavo::eOk);
+    R12Out out(KtDb::kDwgAC1009);
+    EXPECT_EQ(KtDbSystemInternals::getImpObject(begin)->dxfOutFields_R12(&out),
+              Tavo::eWasOpenForWrite);
+    EXPECT_EQ(begin->close(), Tavo::eOk);
+    EXPECT_EQ(record->close(), Tavo::eOk);
+}
+
 TEST_F(KtDbBlockTableRecordTest, RegistrationWithAnApplicationNameCallback)
 {
     // Registered already: the class stands as it was.

@@ -449,8 +449,13 @@ Tavo::ErrorStatus KtDbDxfOutController::dxfOutBlockTable(KtDbBlockTable *table)
                 local.back() = L'\0';
                 (void)record->setPathName(local.data());
             }
+            // An R12 BLOCK opens its record to read it: the record is handed over read only
+            // while it is written, and opened for write again to take its path back.
+            const bool r12 = version < kDxfOutFirstR13Version;
+            if (r12)
+                (void)record->downgradeOpen();
             es = dxfOutBlockTableRecord(record, true, false);
-            if (remote)
+            if (remote && (!r12 || record->upgradeOpen() == Tavo::eOk))
                 (void)record->setPathName(savedPath.kwszPtr());
         } else {
             (void)record->downgradeOpen();

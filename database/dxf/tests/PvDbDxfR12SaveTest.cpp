@@ -470,6 +470,38 @@ TEST_F(PvDbDxfR12SaveTest, AUserBlockNamedAsAnR12SpaceKeepsItsName)
     EXPECT_EQ(saveLoadSnapshot(db.get()).blocks, before.blocks);
 }
 
+TEST_F(PvDbDxfR12SaveTest, AnExternalReferenceGoesWithItsPathAndFlags)
+{
+    KtDbBlockTable *table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KtDb::kForWrite), Tavo::eOk);
+    auto *site = new KtDbBlockTableRecord;
+    ASSERT_EQ(site->setName(L"SITE"), Tavo::eOk);
+    ASSERT_EQ(site->setPathName(L"site.dwg"), Tavo::eOk);
+    ASSERT_EQ(site->setIsFromExternalReference(true), Tavo::eOk);
+    ASSERT_EQ(site->setIsFromOverlayReference(true), Tavo::eOk);
+    ASSERT_EQ(site->setOrigin(KtGePoint3d(1, 2, 3)), Tavo::eOk);
+    ASSERT_EQ(table->add(site), Tavo::eOk);
+    ASSERT_EQ(site->close(), Tavo::eOk);
+    ASSERT_EQ(table->close(), Tavo::eOk);
+
+    const std::wstring wide = tempPath("r12xref");
+    ASSERT_EQ(db->dxfOut(wide.c_str(), 16, KtDb::kDwgAC1009), Tavo::eOk);
+    const std::string path(wide.begin(), wide.end());
+    const auto sections = r12Sections(path);
+    std::remove(path.c_str());
+    ASSERT_EQ(sections.count("BLOCKS"), 1u);
+    const auto blocks = r12Blocks(sections.at("BLOCKS"));
+    ASSERT_EQ(blocks.count("SITE"), 1u);
+    const R12Record &begin = *blocks.at("SITE").front();
+    // No overlay in an R12 file; the path and the base point as they are.
+    EXPECT_EQ(static_cast<int>(begin.number(70)) & 0xC, 0x4);
+    ASSERT_NE(begin.find(1), nullptr);
+    EXPECT_EQ(*begin.find(1), "site.dwg");
+    EXPECT_TRUE(begin.point(10).isEqualTo(KtGePoint3d(1, 2, 3)));
+    ASSERT_NE(blocks.at("$MODEL_SPACE").front()->find(1), nullptr);
+    EXPECT_EQ(*blocks.at("$MODEL_SPACE").front()->find(1), "");
+}
+
 // A multiline goes to an R12 file as a reference, under its own handle and on its own layer, to
 // an anonymous block of its pieces, numbered after the drawing's anonymous blocks; one in a block
 // as well. The drawing keeps its multilines. They were left out of the file.

@@ -108,9 +108,10 @@ inline KtDbAnnotationScale *pvEntityAddAnnotationScale(KtDbDatabase *db, const w
     return scale;
 }
 
-/// The groups of one entity (a LINE unless `type` names another) of an AC1027 DXF text, the
-/// filer standing on the first group after its 0 group. With readAhead the file reader parses the
-/// groups in advance, so that the entity properties sit in its cache.
+/// The groups of one entity (a LINE unless `type` names another) of a DXF text of the version
+/// (AC1027 unless given), the filer standing on the first group after its 0 group. With
+/// readAhead the file reader parses the groups in advance, so that the entity properties sit in
+/// its cache.
 struct PvEntityDxfGroups
 {
     std::string bytes;
@@ -118,11 +119,11 @@ struct PvEntityDxfGroups
     std::unique_ptr<KtDbDxfInFiler> filer;
 
     PvEntityDxfGroups(KtDbDatabase *db, const std::string &groups, bool readAhead = false,
-                      const std::string &type = "LINE")
+                      const std::string &type = "LINE", const std::string &version = "AC1027")
     {
-        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1027\n0\nENDSEC\n0\nSECTION\n2\n"
-                "ENTITIES\n0\n"
-                + type + "\n" + groups + "0\nENDSEC\n0\nEOF\n";
+        bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + version
+                + "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\n" + type + "\n" + groups
+                + "0\nENDSEC\n0\nEOF\n";
         stream.openBytes(bytes.data(), bytes.size());
         EXPECT_EQ(stream.setUp(), Tavo::eOk);
         EXPECT_EQ(stream.preParseHeader(false), Tavo::eOk);

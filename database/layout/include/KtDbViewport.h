@@ -265,7 +265,8 @@ public:
     KtCmColor ambientLightColor() const;
     Tavo::ErrorStatus setAmbientLightColor(const KtCmColor &color);
     KtDbObjectId sunId() const;
-    /// Adds sun to the viewport's database; throws eNoDatabase without one.
+    /// Adds sun to the viewport's database and answers its new id, which the viewport does not
+    /// keep; eNoDatabase without one.
     Tavo::ErrorStatus setSun(KtDbObjectId &sunId, KtDbObject *sun);
     ShadePlotType shadePlot() const;
     Tavo::ErrorStatus setShadePlot(ShadePlotType type);
@@ -279,8 +280,10 @@ public:
     Tavo::ErrorStatus plotStyleSheet(const wchar_t *&name) const;
     Tavo::ErrorStatus effectivePlotStyleSheet(const wchar_t *&name) const;
     Tavo::ErrorStatus setPlotStyleSheet(const wchar_t *name);
-    /// eNotApplicable without stored parameters.
+    /// From the tone-operator xrecord; eNotApplicable, params as they were, without one.
     Tavo::ErrorStatus toneOperatorParameters(KtGiToneOperatorParameters &params) const;
+    /// Into the tone-operator xrecord, made with the extension dictionary when missing;
+    /// eNoDatabase outside a database.
     Tavo::ErrorStatus setToneOperatorParameters(const KtGiToneOperatorParameters &params);
 
     // Annotation scale.

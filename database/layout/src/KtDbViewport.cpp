@@ -765,7 +765,12 @@ KtDbObjectId KtDbViewport::sunId() const
 
 Tavo::ErrorStatus KtDbViewport::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
-    return viewportImpOf(this)->setSun(sunId, sun);
+    // The implementation throws the missing database; no exception leaves the interface.
+    try {
+        return viewportImpOf(this)->setSun(sunId, sun);
+    } catch (Tavo::ErrorStatus status) {
+        return status;
+    }
 }
 
 KtDbViewport::ShadePlotType KtDbViewport::shadePlot() const

@@ -28,7 +28,6 @@
 #include "KtGeCoordinateSystem.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
-#include "PvException.h"
 #include "TavoResBuf.h"
 
 #include <cwctype>
@@ -186,10 +185,12 @@ Tavo::ErrorStatus KtDbViewportImp::setViewDirection(KtDb::OrthographicView view)
         db = viewportWorkingDatabase();
     if (!db)
         return Tavo::eNoDatabase;
+    // With paper space current the views are those of its own base UCS.
+    const bool paper = !db->tilemode();
     KtDbUCSInfo base;
     base.worldToMe();
-    Tavo::ErrorStatus es =
-            base.applyUcsOrthoViewType(KtDb::kTopView, db->ucsBase(), db, !db->tilemode());
+    Tavo::ErrorStatus es = base.applyUcsOrthoViewType(
+            KtDb::kTopView, paper ? db->pucsBase() : db->ucsBase(), db, paper);
     if (es != Tavo::eOk)
         return es;
     KtGeCoordinateSystem system;
@@ -380,7 +381,8 @@ Tavo::ErrorStatus KtDbViewportImp::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
     KtDbDatabase *db = database();
     if (!db)
-        throw PvErrorStatus(Tavo::eNoDatabase);
+        throw Tavo::eNoDatabase;
+    (void)assertWriteEnabled(true, true);
     return db->addKtDbObject(sunId, sun);
 }
 
@@ -392,15 +394,17 @@ bool KtDbViewportImp::plotWireframe() const
     return m_renderMode == 0 || m_renderMode == 2;
 }
 
-Tavo::ErrorStatus KtDbViewportImp::toneOperatorParameters(KtGiToneOperatorParameters &) const
+Tavo::ErrorStatus KtDbViewportImp::toneOperatorParameters(KtGiToneOperatorParameters &params) const
 {
-    // The tone-operator xrecord is not read yet: no viewport has stored parameters.
-    return Tavo::eNotApplicable;
+    assertReadEnabled();
+    return ktdbComposeToneOperatorsInfoXRecord(facade(), params) ? Tavo::eOk : Tavo::eNotApplicable;
 }
 
-Tavo::ErrorStatus KtDbViewportImp::setToneOperatorParameters(const KtGiToneOperatorParameters &)
+Tavo::ErrorStatus
+KtDbViewportImp::setToneOperatorParameters(const KtGiToneOperatorParameters &params)
 {
-    return Tavo::eOk;
+    (void)assertWriteEnabled(true, true);
+    return ktdbDecomposeToneOperatorsInfoXRecord(facade(), params, 0.0);
 }
 
 // Annotation scale.

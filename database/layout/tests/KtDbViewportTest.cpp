@@ -15,11 +15,18 @@
 #include "KtDbLayoutImp.h"
 #include "KtDbScale.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSTable.h"
+#include "KtDbUCSTableRecord.h"
 #include "KtDbViewportImp.h"
 #include "KtDbXrecord.h"
+#include "KtGiToneOperatorParameters.h"
+#include "PvDbDwgClasses.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMemoryTestFiler.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvEntityTestSupport.h"
+#include "PvGiToneOperatorTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +216,15 @@ TEST(KtDbViewportModelTest, EachFlagSetterChangesItsOwnBitOnly)
     (void)vp.setAlways(false);
     EXPECT_FALSE(vp.getAlways());
     EXPECT_FALSE(vp.isTransparent());
+}
+
+TEST(KtDbViewportModelTest, ASunNeedsTheViewportsDatabase)
+{
+    KtDbViewport viewport;
+    KtDbObjectId sunId;
+    EXPECT_EQ(viewport.setSun(sunId, nullptr), Tavo::eNoDatabase);
+    EXPECT_TRUE(sunId.isNull());
+    EXPECT_TRUE(viewport.sunId().isNull());
 }
 
 TEST(KtDbViewportModelTest, StandardAndCustomScalesFollowHeightOverViewHeight)
@@ -614,6 +630,81 @@ TEST_F(KtDbViewportDrawingTest, DxfGroupsFollowTheVersionAndLeaveOutNullReferenc
     (void)object->close();
 }
 
+namespace {
+// A whole drawing, with the classes a DWG file numbers.
+class KtDbViewportFileTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    KtDbViewportFileTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+
+    PvTempDir m_files{"pvviewportfile"};
+};
+} // namespace
+
+TEST_F(KtDbViewportFileTest, ToneOperatorParametersSurviveTheFiles)
+{
+    KtDbBlockTable *blocks = nullptr;
+    ASSERT_EQ(db->getBlockTable(blocks, KtDb::kForRead), Tavo::eOk);
+    KtDbBlockTableRecord *paper = nullptr;
+    ASSERT_EQ(blocks->getAt(L"*Paper_Space", paper, KtDb::kForWrite), Tavo::eOk);
+    (void)blocks->close();
+    auto *viewport = new KtDbViewport;
+    (void)viewport->setWidth(12);
+    (void)viewport->setHeight(9);
+    KtGiToneOperatorParameters params;
+    params.setBrightness(7.0);
+    EXPECT_EQ(viewport->toneOperatorParameters(params), Tavo::eNotApplicable);
+    EXPECT_EQ(params.brightness(), 7.0);
+    EXPECT_EQ(viewport->setToneOperatorParameters(params), Tavo::eNoDatabase);
+    ASSERT_EQ(paper->appendKtDbEntity(viewport), Tavo::eOk);
+    (void)paper->close();
+    // The index colour: only a true colour writes its red, green and blue.
+    const KtGiToneOperatorParameters sample = pvGiToneOperatorSample(false);
+    ASSERT_EQ(viewport->setToneOperatorParameters(sample), Tavo::eOk);
+    ASSERT_EQ(viewport->toneOperatorParameters(params), Tavo::eOk);
+    pvGiExpectSameToneOperator(sample, params);
+    const KtDbHandle handle = viewport->objectId().handle();
+    ASSERT_EQ(viewport->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"dwg-2013", true, KtDb::kDwgAC1027},
+                          {"dwg-2000", true, KtDb::kDwgAC1015},
+                          {"dwg-R14", true, KtDb::kDwgAC1014},
+                          {"dxf-2013", false, KtDb::kDwgAC1027},
+                          {"dxf-2000", false, KtDb::kDwgAC1015}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_files.wpath(std::string(c.name) + (c.dwg ? ".dwg" : ".dxf"));
+        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                        : db->dxfOut(path.c_str(), 16, c.version),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, handle), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        const KtDbViewport *back = KtDbViewport::cast(object);
+        ASSERT_NE(back, nullptr);
+        KtGiToneOperatorParameters backParams = pvGiToneOperatorSample(true);
+        EXPECT_EQ(back->toneOperatorParameters(backParams), Tavo::eOk);
+        pvGiExpectSameToneOperator(sample, backParams);
+        (void)object->close();
+    }
+}
+
 TEST_F(KtDbViewportDrawingTest, AnnotationScaleIsWrittenUnderTheKeyItIsReadFrom)
 {
     // The drawing's scale list.
@@ -669,6 +760,57 @@ TEST_F(KtDbViewportDrawingTest, AnnotationScaleIsWrittenUnderTheKeyItIsReadFrom)
     EXPECT_EQ(got->scaleId(), halfId);
     delete got;
     (void)object->close();
+}
+
+TEST_F(KtDbViewportDrawingTest, OrthographicViewsLookAlongTheBaseUcsOfTheSpace)
+{
+    // The model base turns the world a quarter about Z, the paper base half a turn.
+    const auto addUcs = [this](const wchar_t *name, const KtGeVector3d &x, const KtGeVector3d &y) {
+        KtDbUCSTable *table = nullptr;
+        EXPECT_EQ(db->getSymbolTable(table, KtDb::kForWrite), Tavo::eOk);
+        auto *record = new KtDbUCSTableRecord;
+        EXPECT_EQ(record->setName(name), Tavo::eOk);
+        record->setXAxis(x);
+        record->setYAxis(y);
+        KtDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Tavo::eOk);
+        (void)record->close();
+        (void)table->close();
+        return id;
+    };
+    ASSERT_EQ(db->setUcsBase(addUcs(L"ModelBase", KtGeVector3d(0, 1, 0), KtGeVector3d(-1, 0, 0))),
+              Tavo::eOk);
+    ASSERT_EQ(db->setPucsBase(addUcs(L"PaperBase", KtGeVector3d(-1, 0, 0), KtGeVector3d(0, -1, 0))),
+              Tavo::eOk);
+    const KtDbObjectId id = addToPaperSpace(new KtDbViewport);
+
+    const struct
+    {
+        bool tilemode;
+        KtDb::OrthographicView view;
+        KtGeVector3d direction;
+    } cases[] = {{true, KtDb::kFrontView, KtGeVector3d(1, 0, 0)},
+                 {true, KtDb::kRightView, KtGeVector3d(0, 1, 0)},
+                 {false, KtDb::kFrontView, KtGeVector3d(0, 1, 0)},
+                 {false, KtDb::kTopView, KtGeVector3d(0, 0, 1)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tilemode);
+        SCOPED_TRACE(c.view);
+        ASSERT_EQ(db->setTilemode(c.tilemode), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *vp = KtDbViewport::cast(object);
+        ASSERT_EQ(vp->setViewDirection(c.view), Tavo::eOk);
+        EXPECT_TRUE(vp->viewDirection().isEqualTo(c.direction));
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        EXPECT_TRUE(vp->isViewOrthographic(view));
+        EXPECT_EQ(view, c.view);
+        // A view that has no direction changes nothing.
+        EXPECT_EQ(vp->setViewDirection(KtDb::kNonOrthoView), Tavo::eInvalidInput);
+        EXPECT_TRUE(vp->viewDirection().isEqualTo(c.direction));
+        EXPECT_EQ(vp->close(), Tavo::eOk);
+    }
 }
 
 TEST_F(KtDbViewportDrawingTest, FrozenLayersKeepOneEntryEachInOrder)

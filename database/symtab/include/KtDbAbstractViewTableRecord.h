@@ -10,6 +10,8 @@
 #include "KtGeVector3d.h"
 #include "KtGiViewportTraits.h"
 
+class KtGiToneOperatorParameters;
+
 /// What view and viewport records share: the view window (centre, height, width), the camera
 /// (target, direction, lens, twist, clipping), render mode, shading settings and a UCS. Reads
 /// assert read access; writes assert write access with undo.
@@ -84,6 +86,13 @@ public:
     /// Adds sun to the record's database and answers its new id; the record's sun id is set
     /// when the file is read or a round trip composed. eNoDatabase without database.
     virtual Tavo::ErrorStatus setSun(KtDbObjectId &sunId, KtDbObject *sun);
+    /// Fills params from the record's tone-operator xrecord: eOk, or eNotApplicable with params
+    /// as they were when the record keeps none.
+    Tavo::ErrorStatus toneOperatorParameters(KtGiToneOperatorParameters &params) const;
+    /// Keeps params in the record's tone-operator xrecord, made (with the extension dictionary)
+    /// when missing. eNoDatabase outside a database, else as
+    /// ktdbDecomposeToneOperatorsInfoXRecord.
+    Tavo::ErrorStatus setToneOperatorParameters(const KtGiToneOperatorParameters &params);
 
     /// eBadUCS for a view record that carries no UCS.
     Tavo::ErrorStatus getUcs(KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis) const;
@@ -116,3 +125,18 @@ PVDATABASE_EXPORT void ktdbUCSBASE(KtDbDatabase *db, KtDb::OrthographicView view
 /// As ktdbUCSBASE, relative to the paper-space base UCS (PUCSBASE).
 PVDATABASE_EXPORT void ktdbPUCSBASE(KtDbDatabase *db, KtDb::OrthographicView view,
                                     KtGePoint3d &origin, KtGeVector3d &xAxis, KtGeVector3d &yAxis);
+
+/// Fills params from the xrecord "ADSK_XREC_TONE_OPERATOR_INFO" of object's extension
+/// dictionary, and value (when not null) from its group 40. The colour starts from params' own
+/// and is handed over where the xrecord closes it. False, with params and value untouched, when
+/// the dictionary or the xrecord is missing.
+PVDATABASE_EXPORT bool ktdbComposeToneOperatorsInfoXRecord(const KtDbObject *object,
+                                                           KtGiToneOperatorParameters &params,
+                                                           double *value = nullptr);
+/// Makes params, with value under group 40, the whole content of the tone-operator xrecord of
+/// object (open for write), making the extension dictionary and the xrecord when missing.
+/// eNullPtr for a null object, eNoDatabase for one outside a database, eNullObjectPointer when
+/// the xrecord cannot be had, else the status of setting its content.
+PVDATABASE_EXPORT Tavo::ErrorStatus
+ktdbDecomposeToneOperatorsInfoXRecord(KtDbObject *object, const KtGiToneOperatorParameters &params,
+                                      double value);

@@ -1,14 +1,21 @@
 // KtDbAbstractViewTableRecord: forwarding, the implementation's setters and UCS operations,
-// and the orthographic base frames.
+// the orthographic base frames and the tone-operator xrecord.
 
 #include "KtDbAbstractViewTableRecord.h"
 
 #include "KtDbAbstractViewTableRecordImp.h"
 #include "KtDbDatabase.h"
+#include "KtDbDictionary.h"
+#include "KtDbImpXrecord.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUCSInfo.h"
 #include "KtDbUCSTableRecord.h"
+#include "KtDbXrecord.h"
 #include "KtGeContext.h"
+#include "KtGeCoordinateSystem.h"
+#include "KtGiToneOperatorParameters.h"
 #include "KtRxClass.h"
+#include "TavoResBuf.h"
 
 #include <cstdlib>
 
@@ -296,7 +303,24 @@ KtDbObjectId KtDbAbstractViewTableRecord::sunId() const
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecord::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
-    return abstractViewImp(this)->setSun(sunId, sun);
+    // The implementation throws the missing database; no exception leaves the interface.
+    try {
+        return abstractViewImp(this)->setSun(sunId, sun);
+    } catch (Tavo::ErrorStatus status) {
+        return status;
+    }
+}
+
+Tavo::ErrorStatus
+KtDbAbstractViewTableRecord::toneOperatorParameters(KtGiToneOperatorParameters &params) const
+{
+    return abstractViewImp(this)->toneOperatorParameters(params);
+}
+
+Tavo::ErrorStatus
+KtDbAbstractViewTableRecord::setToneOperatorParameters(const KtGiToneOperatorParameters &params)
+{
+    return abstractViewImp(this)->setToneOperatorParameters(params);
 }
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecord::getUcs(KtGePoint3d &origin, KtGeVector3d &xAxis,
@@ -403,14 +427,19 @@ void KtDbAbstractViewTableRecordImp::setViewDirection(const KtGeVector3d &direct
 
 Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setViewDirection(KtDb::OrthographicView view)
 {
-    // Only the six views have a direction; "none" is rejected like any other value.
-    if (view < KtDb::kTopView || view > KtDb::kRightView)
-        return Tavo::eInvalidInput;
-    KtGeVector3d xAxis = KtGeVector3d::kXAxis;
-    KtGeVector3d yAxis = KtGeVector3d::kYAxis;
-    ktdbToOrthoAxes(view, xAxis, yAxis);
+    // The views are those of the working drawing's base UCS; the world's without one.
+    KtDbUCSInfo base;
+    (void)base.applyUcsOrthoViewType(KtDb::kTopView, false);
+    KtGeCoordinateSystem system;
+    const Tavo::ErrorStatus es = base.getRelativeOrthoCS(view, system);
+    if (es != Tavo::eOk)
+        return es;
     (void)assertWriteEnabled(true, true);
     m_viewInfo.m_ucs.orthoType = static_cast<std::int16_t>(view);
+    KtGePoint3d origin;
+    KtGeVector3d xAxis;
+    KtGeVector3d yAxis;
+    system.get(origin, xAxis, yAxis);
     const KtGeVector3d direction = xAxis.crossProduct(yAxis);
     if (direction.isEqualTo(m_viewInfo.dirFromTarget()))
         return Tavo::eOk;
@@ -462,9 +491,23 @@ Tavo::ErrorStatus KtDbAbstractViewTableRecordImp::setSun(KtDbObjectId &sunId, Kt
 {
     KtDbDatabase *db = database();
     if (db == nullptr)
-        return Tavo::eNoDatabase;
+        throw Tavo::eNoDatabase;
     (void)assertWriteEnabled(true, true);
     return db->addKtDbObject(sunId, sun);
+}
+
+Tavo::ErrorStatus
+KtDbAbstractViewTableRecordImp::toneOperatorParameters(KtGiToneOperatorParameters &params) const
+{
+    assertReadEnabled();
+    return ktdbComposeToneOperatorsInfoXRecord(facade(), params) ? Tavo::eOk : Tavo::eNotApplicable;
+}
+
+Tavo::ErrorStatus
+KtDbAbstractViewTableRecordImp::setToneOperatorParameters(const KtGiToneOperatorParameters &params)
+{
+    (void)assertWriteEnabled(true, true);
+    return ktdbDecomposeToneOperatorsInfoXRecord(facade(), params, 0.0);
 }
 
 void KtDbAbstractViewTableRecordImp::setViewMode(std::uint16_t mode)
@@ -711,4 +754,127 @@ void ktdbPUCSBASE(KtDbDatabase *db, KtDb::OrthographicView view, KtGePoint3d &or
                   KtGeVector3d &xAxis, KtGeVector3d &yAxis)
 {
     abstractViewBaseFrame(db, true, view, origin, xAxis, yAxis);
+}
+
+// ---- The tone-operator xrecord --------------------------------------------------------------
+
+namespace {
+constexpr const wchar_t *kToneOperatorKey = L"ADSK_XREC_TONE_OPERATOR_INFO";
+} // namespace
+
+bool ktdbComposeToneOperatorsInfoXRecord(const KtDbObject *object,
+                                         KtGiToneOperatorParameters &params, double *value)
+{
+    if (object == nullptr)
+        return false;
+    KtDbObject *opened = nullptr;
+    const KtDbObjectId dictionaryId = object->extensionDictionary();
+    if (dictionaryId.isNull()
+        || ktdbOpenKtDbObject(opened, dictionaryId, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    KtDbObject *entry = nullptr;
+    if (const KtDbDictionary *dictionary = KtDbDictionary::cast(opened))
+        (void)dictionary->getAt(kToneOperatorKey, entry, KtDb::kForRead);
+    (void)opened->close();
+    KtDbXrecord *xrecord = KtDbXrecord::cast(entry);
+    if (xrecord == nullptr) {
+        if (entry != nullptr)
+            (void)entry->close();
+        return false;
+    }
+    resbuf *chain = nullptr;
+    (void)xrecord->rbChain(&chain, object->database());
+    (void)xrecord->close();
+
+    KtCmColor working = params.whiteColor();
+    for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+        switch (rb->restype) {
+        case 40:
+            if (value != nullptr)
+                *value = rb->resval.rreal;
+            break;
+        case 41:
+            params.setBrightness(rb->resval.rreal);
+            break;
+        case 42:
+            params.setContrast(rb->resval.rreal);
+            break;
+        case 43:
+            params.setMidTones(rb->resval.rreal);
+            break;
+        case 70:
+            params.setIsActive(rb->resval.rint != 0);
+            break;
+        case 71:
+            params.setChromaticAdaptation(rb->resval.rint != 0);
+            break;
+        case 72:
+            params.setColorDifferentiation(rb->resval.rint != 0);
+            break;
+        case 73:
+            params.setProcessBackground(rb->resval.rint != 0);
+            break;
+        case 74:
+            params.setExteriorDaylight(rb->resval.rint);
+            break;
+        case 62:
+            // An index the colour cannot hold leaves the working colour as it was.
+            (void)working.setColorIndex(static_cast<unsigned short>(rb->resval.rint));
+            break;
+        case 420:
+            (void)working.setColor(static_cast<unsigned int>(KtCmEntityColor::kByColor) << 24
+                                   | (static_cast<std::uint32_t>(rb->resval.rlong) & 0xFFFFFFu));
+            break;
+        case 291:
+            params.setWhiteColor(working);
+            break;
+        default:
+            break;
+        }
+    }
+    (void)ktutRelRb(chain);
+    return true;
+}
+
+Tavo::ErrorStatus ktdbDecomposeToneOperatorsInfoXRecord(KtDbObject *object,
+                                                        const KtGiToneOperatorParameters &params,
+                                                        double value)
+{
+    if (object == nullptr)
+        return Tavo::eNullPtr;
+    KtDbDatabase *db = object->database();
+    if (db == nullptr)
+        return Tavo::eNoDatabase;
+    const KtCmColor white = params.whiteColor();
+    const bool trueColor = white.colorMethod() == KtCmEntityColor::kByColor;
+    resbuf *chain = ktutBuildList(
+            70, params.isActive() ? 1 : 0, 40, value, 71, params.chromaticAdaptation() ? 1 : 0, 72,
+            params.colorDifferentiation() ? 1 : 0, 62, static_cast<int>(white.colorIndex()), 420,
+            static_cast<int>(white.color() & 0xFFFFFFu), 291, 0, 73,
+            params.processBackground() ? 1 : 0, 41, params.brightness(), 42, params.contrast(), 43,
+            params.midTones(), 74, static_cast<int>(params.exteriorDaylight()), RB_NONE);
+    if (chain == nullptr)
+        return Tavo::eOutOfMemory;
+    if (!trueColor) {
+        // The low bits of an index colour's word are its index, not a colour: read back as red,
+        // green and blue they would turn the colour into another. Only a true colour keeps 420.
+        for (resbuf *rb = chain; rb->rbnext != nullptr; rb = rb->rbnext) {
+            if (rb->rbnext->restype != 420)
+                continue;
+            resbuf *item = rb->rbnext;
+            rb->rbnext = item->rbnext;
+            item->rbnext = nullptr;
+            (void)ktutRelRb(item);
+            break;
+        }
+    }
+    KtDbXrecord *xrecord = createXrecord(object, kToneOperatorKey);
+    if (xrecord == nullptr) {
+        (void)ktutRelRb(chain);
+        return Tavo::eNullObjectPointer;
+    }
+    const Tavo::ErrorStatus es = xrecord->setFromRbChain(*chain, db);
+    (void)ktutRelRb(chain);
+    (void)xrecord->close();
+    return es;
 }

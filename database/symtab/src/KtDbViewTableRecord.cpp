@@ -149,7 +149,7 @@ Tavo::ErrorStatus KtDbViewTableRecord::setViewAssociatedToViewport(bool associat
 
 Tavo::ErrorStatus KtDbViewTableRecord::setSun(KtDbObjectId &sunId, KtDbObject *sun)
 {
-    return viewRecordImp(this)->setSun(sunId, sun);
+    return KtDbAbstractViewTableRecord::setSun(sunId, sun);
 }
 
 Tavo::ErrorStatus KtDbViewTableRecord::setParametersFromViewport(KtDbObjectId viewportId)

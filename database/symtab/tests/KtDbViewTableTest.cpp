@@ -19,12 +19,17 @@
 #include "KtDbViewTableRecord.h"
 #include "KtDbViewTableRecordImp.h"
 #include "KtDbXrecord.h"
+#include "KtGiToneOperatorParameters.h"
 #include "PvDbDwgClasses.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
+#include "PvDbSaveLoadTestSupport.h"
 #include "PvDbSymtabTestSupport.h"
+#include "PvDbTestHost.h"
 #include "PvDwgFileStreamFiler.h"
 #include "PvFlatMemBuf.h"
+#include "PvGiToneOperatorTestSupport.h"
+#include "PvTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -193,6 +198,8 @@ TEST_F(ViewRecordTest, UcsOfTheView)
     EXPECT_EQ(record->setSun(sunId, nullptr), Tavo::eNoDatabase);
     KtDbAbstractViewTableRecord plain;
     EXPECT_EQ(plain.setSun(sunId, nullptr), Tavo::eNoDatabase);
+    // Below the interface the missing database is thrown, the status itself.
+    EXPECT_THROW((void)abstractImpOf(&plain)->setSun(sunId, nullptr), Tavo::ErrorStatus);
 
     // A viewport-like record keeps its UCS whatever the present flag; the stored orthographic
     // type is reported as its absolute value.
@@ -511,6 +518,140 @@ TEST_F(ViewTableDbTest, ViewInformationXrecord)
     EXPECT_EQ(view->renderMode(), 2);
     EXPECT_TRUE(view->isUcsAssociatedToView());
     (void)view->close();
+}
+
+TEST_F(ViewTableDbTest, ToneOperatorParametersLiveInTheirXrecord)
+{
+    KtDbViewTableRecord loose;
+    EXPECT_EQ(loose.setToneOperatorParameters(pvGiToneOperatorSample(true)), Tavo::eNoDatabase);
+
+    const KtDbObjectId id = addRecord(L"Lit");
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+    auto *view = KtDbViewTableRecord::cast(object);
+    // A record without the xrecord (nor an extension dictionary) leaves the parameters alone.
+    KtGiToneOperatorParameters params;
+    params.setBrightness(7.0);
+    EXPECT_EQ(view->toneOperatorParameters(params), Tavo::eNotApplicable);
+    EXPECT_EQ(params.brightness(), 7.0);
+
+    const auto items = [view, this]() {
+        KtDbXrecord *xrecord = KtDbImpXrecord::open(view, KtString(L"ADSK_XREC_TONE_OPERATOR_INFO"),
+                                                    0, KtDb::kDrcIgnore);
+        std::vector<std::pair<short, double>> found;
+        if (xrecord == nullptr)
+            return found;
+        resbuf *chain = nullptr;
+        EXPECT_EQ(xrecord->rbChain(&chain, db), Tavo::eOk);
+        (void)xrecord->close();
+        for (const resbuf *rb = chain; rb != nullptr; rb = rb->rbnext) {
+            const int kind = GetResvalTypeFromDxftype(rb->restype);
+            const double number = kind == RB_REAL   ? rb->resval.rreal
+                                  : kind == RB_LONG ? rb->resval.rlong
+                                                    : rb->resval.rint;
+            found.emplace_back(rb->restype, number);
+        }
+        (void)ktutRelRb(chain);
+        return found;
+    };
+
+    // The xrecord is made with the dictionary; 420 holds the true colour's red, green and blue.
+    const KtGiToneOperatorParameters trueWhite = pvGiToneOperatorSample(true);
+    ASSERT_EQ(view->setToneOperatorParameters(trueWhite), Tavo::eOk);
+    const std::vector<std::pair<short, double>> expected = {
+            {70, 1},
+            {40, 0.0},
+            {71, 0},
+            {72, 1},
+            {62, trueWhite.whiteColor().colorIndex()},
+            {420, 0xFAF00A},
+            {291, 0},
+            {73, 0},
+            {41, 62.5},
+            {42, -0.75},
+            {43, 1.25},
+            {74, 2}};
+    EXPECT_EQ(items(), expected);
+    ASSERT_EQ(view->toneOperatorParameters(params), Tavo::eOk);
+    pvGiExpectSameToneOperator(trueWhite, params);
+
+    // Writing again replaces the content; an index colour comes back as that index, without a
+    // 420 that would read as a colour of its own.
+    const KtGiToneOperatorParameters indexWhite = pvGiToneOperatorSample(false);
+    ASSERT_EQ(ktdbDecomposeToneOperatorsInfoXRecord(view, indexWhite, 2.5), Tavo::eOk);
+    const std::vector<std::pair<short, double>> written = items();
+    ASSERT_EQ(written.size(), expected.size() - 1);
+    EXPECT_EQ(written[4], (std::pair<short, double>(62, 5)));
+    EXPECT_EQ(written[5].first, 291);
+    KtGiToneOperatorParameters back = pvGiToneOperatorSample(true);
+    double extra = 0.0;
+    ASSERT_TRUE(ktdbComposeToneOperatorsInfoXRecord(view, back, &extra));
+    EXPECT_EQ(extra, 2.5);
+    pvGiExpectSameToneOperator(indexWhite, back);
+    EXPECT_TRUE(back.whiteColor().isByACI());
+    (void)view->close();
+}
+
+namespace {
+// A whole drawing, with the classes a DWG file numbers.
+class ViewRecordFileTest : public PvDbSaveLoadDrawingTest
+{
+protected:
+    ViewRecordFileTest() : PvDbSaveLoadDrawingTest(true) {}
+
+    void SetUp() override
+    {
+        PvDbSaveLoadDrawingTest::SetUp();
+        ktdbRxInitDwgClasses();
+    }
+
+    PvTempDir m_files{"pvviewfile"};
+};
+} // namespace
+
+TEST_F(ViewRecordFileTest, ToneOperatorParametersSurviveTheFiles)
+{
+    KtDbViewTable *views = nullptr;
+    ASSERT_EQ(db->getViewTable(views, KtDb::kForWrite), Tavo::eOk);
+    auto *view = new KtDbViewTableRecord;
+    ASSERT_EQ(view->setName(L"Lit"), Tavo::eOk);
+    ASSERT_EQ(views->add(view), Tavo::eOk);
+    (void)views->close();
+    const KtGiToneOperatorParameters sample = pvGiToneOperatorSample(true);
+    ASSERT_EQ(view->setToneOperatorParameters(sample), Tavo::eOk);
+    ASSERT_EQ(view->close(), Tavo::eOk);
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        KtDb::KtDbDwgVersion version;
+    };
+
+    const Case cases[] = {{"dwg-2013", true, KtDb::kDwgAC1027},
+                          {"dwg-2000", true, KtDb::kDwgAC1015},
+                          {"dwg-R14", true, KtDb::kDwgAC1014},
+                          {"dxf-2013", false, KtDb::kDwgAC1027},
+                          {"dxf-2000", false, KtDb::kDwgAC1015}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = m_files.wpath(std::string(c.name) + (c.dwg ? ".dwg" : ".dxf"));
+        ASSERT_EQ(c.dwg ? db->saveAs(path.c_str(), false, c.version)
+                        : db->dxfOut(path.c_str(), 16, c.version),
+                  Tavo::eOk);
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str()), Tavo::eOk);
+        KtDbViewTable *table = nullptr;
+        ASSERT_EQ(read.getViewTable(table, KtDb::kForRead), Tavo::eOk);
+        KtDbViewTableRecord *back = nullptr;
+        const Tavo::ErrorStatus found = table->getAt(L"Lit", back, KtDb::kForRead);
+        (void)table->close();
+        ASSERT_EQ(found, Tavo::eOk);
+        KtGiToneOperatorParameters params;
+        EXPECT_EQ(back->toneOperatorParameters(params), Tavo::eOk);
+        pvGiExpectSameToneOperator(sample, params);
+        (void)back->close();
+    }
 }
 
 TEST_F(ViewTableDbTest, DxfOutByVersion)
@@ -853,6 +994,29 @@ TEST_F(ViewTableDbTest, UcsRecordsGiveTheirFrames)
     EXPECT_EQ(origin, KtGePoint3d(1, 2, 3));
     EXPECT_TRUE(x.isEqualTo(KtGeVector3d(0, 1, 0)));
     EXPECT_TRUE(y.isEqualTo(KtGeVector3d(0, 0, 1)));
+
+    // An orthographic view direction looks along the axes of the working drawing's base UCS.
+    PvDbTestHostScope scope;
+    scope.host.setWorkingDatabase(db);
+    KtDbAbstractViewTableRecord plain;
+
+    const struct
+    {
+        KtDb::OrthographicView view;
+        KtGeVector3d direction;
+    } cases[] = {{KtDb::kTopView, KtGeVector3d(0, 0, 1)},
+                 {KtDb::kFrontView, KtGeVector3d(1, 0, 0)},
+                 {KtDb::kRightView, KtGeVector3d(0, 1, 0)}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.view);
+        ASSERT_EQ(plain.setViewDirection(c.view), Tavo::eOk);
+        EXPECT_TRUE(plain.viewDirection().isEqualTo(c.direction));
+        KtDb::OrthographicView view = KtDb::kNonOrthoView;
+        (void)plain.isUcsOrthographic(view);
+        EXPECT_EQ(view, c.view);
+    }
+    scope.host.setWorkingDatabase(nullptr);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "KtGiBackgroundTraits.h"
 #include "KtGiLightTraits.h"
 #include "KtGiMaterialTraits.h"
+#include "KtGiToneOperatorParameters.h"
 
 // The shadow and attenuation values; nothing registers them, so their desc() stays null until a
 // client does.
@@ -10,6 +11,9 @@ KTRX_DEFINE_CLASS(KtGiShadowParameters2, KtGiShadowParameters, L"AcGiShadowParam
                   L"AcGiShadowParameters", 0, 0, 0, nullptr, nullptr, nullptr)
 KTRX_DEFINE_CLASS(KtGiLightAttenuation, KtRxObject, L"AcGiLightAttenuation", L"VuRuVuvuvu", 0, 0, 0,
                   nullptr, nullptr, nullptr)
+// Views and viewports fill it from their tone-operator xrecord; nothing registers it either.
+KTRX_DEFINE_CLASS(KtGiToneOperatorParameters, KtRxObject, L"AcGiToneOperatorParameters",
+                  L"VuRuVuvuvu", 0, 0, 0, nullptr, nullptr, nullptr)
 
 KTRX_DEFINE_CLASS(KtGiLightTraits, KtGiNonEntityTraits, L"AcGiLightTraits", L"AcGiNonEntityTraits",
                   0, 0, 0, nullptr, nullptr, nullptr)
@@ -282,4 +286,100 @@ double KtGiLightAttenuation::startLimit() const
 double KtGiLightAttenuation::endLimit() const
 {
     return m_endLimit;
+}
+
+// ---- Tone-operator parameters -----------------------------------------------------------------
+
+KtGiToneOperatorParameters::KtGiToneOperatorParameters() = default;
+
+KtGiToneOperatorParameters::~KtGiToneOperatorParameters() = default;
+
+void KtGiToneOperatorParameters::setIsActive(bool active)
+{
+    m_active = active;
+}
+
+bool KtGiToneOperatorParameters::isActive() const
+{
+    return m_active;
+}
+
+void KtGiToneOperatorParameters::setChromaticAdaptation(bool enable)
+{
+    m_chromaticAdaptation = enable;
+}
+
+bool KtGiToneOperatorParameters::chromaticAdaptation() const
+{
+    return m_chromaticAdaptation;
+}
+
+void KtGiToneOperatorParameters::setColorDifferentiation(bool enable)
+{
+    m_colorDifferentiation = enable;
+}
+
+bool KtGiToneOperatorParameters::colorDifferentiation() const
+{
+    return m_colorDifferentiation;
+}
+
+void KtGiToneOperatorParameters::setWhiteColor(const KtCmColor &color)
+{
+    m_whiteColor = color;
+}
+
+KtCmColor KtGiToneOperatorParameters::whiteColor() const
+{
+    return m_whiteColor;
+}
+
+void KtGiToneOperatorParameters::setProcessBackground(bool process)
+{
+    m_processBackground = process;
+}
+
+bool KtGiToneOperatorParameters::processBackground() const
+{
+    return m_processBackground;
+}
+
+void KtGiToneOperatorParameters::setBrightness(double brightness)
+{
+    m_brightness = brightness;
+}
+
+double KtGiToneOperatorParameters::brightness() const
+{
+    return m_brightness;
+}
+
+void KtGiToneOperatorParameters::setContrast(double contrast)
+{
+    m_contrast = contrast;
+}
+
+double KtGiToneOperatorParameters::contrast() const
+{
+    return m_contrast;
+}
+
+void KtGiToneOperatorParameters::setMidTones(double midTones)
+{
+    m_midTones = midTones;
+}
+
+double KtGiToneOperatorParameters::midTones() const
+{
+    return m_midTones;
+}
+
+void KtGiToneOperatorParameters::setExteriorDaylight(std::int16_t mode)
+{
+    m_exteriorDaylight = mode;
+}
+
+std::int16_t KtGiToneOperatorParameters::exteriorDaylight() const
+{
+    return m_exteriorDaylight;
 }
