@@ -10,6 +10,7 @@ class CTavoDwgView;
 class ITavoAppInterface;
 class ITavoDynModuleManager;
 class ITavoProcInterrupter;
+class ITavoCmdTarget;
 class IOrelInterfaces;
 class ITavoResourceManager;
 class KtDbDatabase;
@@ -122,7 +123,9 @@ public:
     virtual void removeArbitraryData(const wchar_t *key) = 0;
     /// Asks the current drawing view to activate a command target; 0 without a view.
     virtual int setActiveCmdTarget(int targetType) = 0;
-    virtual int getActiveCmdTarget() = 0;
+    /// The current drawing view's active command target; null without a view or while none is
+    /// active.
+    virtual ITavoCmdTarget *getActiveCmdTarget() const = 0;
     virtual IOrelInterfaces *getIOrelInterfaces() = 0;
     /// 0 when the application runs with several documents.
     virtual int getTavoSDIMode() = 0;

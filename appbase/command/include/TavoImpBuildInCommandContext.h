@@ -91,7 +91,7 @@ public:
     KtRxObject *arbitraryData(const wchar_t *key) override;
     void removeArbitraryData(const wchar_t *key) override;
     int setActiveCmdTarget(int targetType) override;
-    int getActiveCmdTarget() override;
+    ITavoCmdTarget *getActiveCmdTarget() const override;
     IOrelInterfaces *getIOrelInterfaces() override;
     int getTavoSDIMode() override;
     int openDrawing() override;

@@ -48,6 +48,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <utility>
 
 #include "TgStringFunctions.h"
 
@@ -662,7 +663,7 @@ void handleScreenPointPick(TavoUserInteraction *interaction, TavoDocContext *doc
     }
     TavoGraphics *graphics = loopGraphics(docContext);
     TavoViewport *viewport = graphics ? graphics->activeTavoViewport() : nullptr;
-    const KtGePoint3d world = viewport ? viewport->ucs2wcs(point) : point;
+    const KtGePoint3d world = viewport ? viewport->ucs2wcs(std::as_const(point)) : point;
     if (TavoDocData *data = loopDocData(docContext))
         data->_currentLastX().lastPoint = world;
     // The pass marked the command in progress once the pick was read: the document was at rest

@@ -2,22 +2,23 @@
 
 #include "KtApDocument.h"
 #include "TavoCmdMainLoop.h"
-#include "TavoCommandGlobal.h"
 #include "TavoDocContext.h"
 #include "TavoDocData.h"
+#include "TavoImpInternalServices.h"
 #include "TavoRuntimeContext.h"
 
 namespace {
 
 TavoCommandLoopBody g_tavoCommandLoopBody = nullptr;
 
-// Whether the recovery of the drawing being opened repaired it; the flag is reset.
+// Whether the recovery of the drawing being opened repaired it, as the main application service
+// reports it; the flag is reset.
 bool entryTakeRecoverFixed()
 {
-    TavoCommandGlobal *globals = TavoCommandGlobal::getInstance();
-    if (!globals || !globals->recoverCmdFixed())
+    MorvaMainAppServices *main = morvaMainAppService();
+    if (!main || !main->RecoverCmdFixed())
         return false;
-    globals->setRecoverCmdFixed(0);
+    main->setRecoverCmdFixed(false);
     return true;
 }
 

@@ -476,7 +476,7 @@ int TavoImpBuildInCommandContext::setActiveCmdTarget(int targetType)
     return view ? view->ActivateCmdTarget(targetType) : 0;
 }
 
-int TavoImpBuildInCommandContext::getActiveCmdTarget()
+ITavoCmdTarget *TavoImpBuildInCommandContext::getActiveCmdTarget() const
 {
     return tavoActiveCmdTarget();
 }

@@ -807,6 +807,20 @@ TEST_F(PvCmdLoopTest, FiberStartAfterARepairingRecoveryKeepsDbmod)
     EXPECT_EQ(TavoCommandGlobal::getInstance()->recoverCmdFixed(), 0);
 }
 
+// The repair is asked of the main application service: without one the fiber starts as after
+// any opening, and the flag is left for the service to report.
+TEST_F(PvCmdLoopTest, FiberStartWithoutTheMainServiceIgnoresTheRepair)
+{
+    TavoCommandGlobal::getInstance()->setRecoverCmdFixed(1);
+    shell.withHostServices = false;
+    data->_dbmod = 0x1F;
+    start();
+    EXPECT_EQ(data->_dbmod, 2);
+    EXPECT_EQ(TavoCommandGlobal::getInstance()->recoverCmdFixed(), 1);
+    shell.withHostServices = true;
+    TavoCommandGlobal::getInstance()->setRecoverCmdFixed(0);
+}
+
 TEST(TavoCmdMainLoop, NullRuntimeContextsAreRefused)
 {
     EXPECT_THROW(TavoCommandContextEntryPoint(nullptr), const wchar_t *);

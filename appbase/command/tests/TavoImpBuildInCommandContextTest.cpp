@@ -3,6 +3,7 @@
 
 #include "TavoImpBuildInCommandContext.h"
 
+#include "ITavoCmdTarget.h"
 #include "KtDbLine.h"
 #include "KtGeMatrix3d.h"
 #include "PvTestDocShell.h"
@@ -111,7 +112,10 @@ public:
 
     void InsertObject() override { calls.push_back(L"insert chosen"); }
 
+    ITavoCmdTarget *getActiveCmdTarget() const override { return target; }
+
     std::vector<std::wstring> calls;
+    ITavoCmdTarget *target = nullptr;
 };
 
 /// A resource manager that keeps the names made current, without touching the string modules.
@@ -567,6 +571,10 @@ TEST_F(TavoImpBuildInCommandContextTest, ViewsAndTheMainFrameAreAskedForTargetsI
     TavoImpBuildInCommandContext context;
     EXPECT_EQ(context.currentDwgView(), view);
     EXPECT_EQ(context.setActiveCmdTarget(2), 42);
+    EXPECT_EQ(context.getActiveCmdTarget(), nullptr) << "no target active";
+    ITavoCmdTarget target;
+    view->target = &target;
+    EXPECT_EQ(context.getActiveCmdTarget(), &target);
     context.insertObject(L"OLE");
     context.insertObject(L"");
     context.insertObject(nullptr);
@@ -579,10 +587,14 @@ TEST_F(TavoImpBuildInCommandContextTest, ViewsAndTheMainFrameAreAskedForTargetsI
     shell.mdiDocument = nullptr;
     EXPECT_EQ(context.currentDwgView(), nullptr);
     EXPECT_EQ(context.setActiveCmdTarget(2), 0);
+    EXPECT_EQ(context.getActiveCmdTarget(), &target) << "the active document's view";
     context.insertObject(L"OLE");
     EXPECT_EQ(view->calls.size(), 4u);
     EXPECT_FALSE(context.readInputInAppRTContext());
     EXPECT_FALSE(context.setReadInputInAppRTContext(true));
+    doc->view.reset();
+    view = nullptr;
+    EXPECT_EQ(context.getActiveCmdTarget(), nullptr) << "no drawing view";
 }
 
 TEST_F(TavoImpBuildInCommandContextTest, TheInputFlagIsTheMDIActiveDocuments)

@@ -14,7 +14,7 @@
 #include "TavoDocContext.h"
 #include "TavoDynModuleManager.h"
 #include "TavoFindPathNameUtil.h"
-#include "TavoGlobalVars.h"
+#include "TavoImpInternalServices.h"
 #include "TavoRuntimeContext.h"
 
 #include <cwchar>
@@ -410,12 +410,12 @@ int KtApDocImpManager::inputPending(KtApDocument *doc)
 
 namespace {
 
-// Stores the activation flag in the global variables (without them it reads as clear) and tells
-// the reactors.
+// Stores the activation flag through the main application service (without one it reads as
+// clear) and tells the reactors.
 void switchActivation(KtApDocImpManager *manager, bool enabled)
 {
-    if (TavoGlobalVars *globals = tavoGetGlobalVars())
-        globals->setMultiDocumentActivation(enabled);
+    if (MorvaMainAppServices *main = morvaMainAppService())
+        (void)main->enableMultiDocumentActivation(enabled);
     manager->notifyDocumentActivationModified(enabled);
 }
 
@@ -453,8 +453,8 @@ Tavo::ErrorStatus KtApDocImpManager::enableDocActivation(bool enable)
 
 bool KtApDocImpManager::isDocumentActivationEnabled()
 {
-    const TavoGlobalVars *globals = tavoGetGlobalVars();
-    return globals && globals->multiDocumentActivation();
+    MorvaMainAppServices *main = morvaMainAppService();
+    return main && main->isMultiDocumentActivationEnabled();
 }
 
 Tavo::ErrorStatus KtApDocImpManager::executeInApplicationContext(void (*function)(void *),

@@ -6,6 +6,7 @@
 #include "PvMorvaResource.h"
 #include "PvTestDocShell.h"
 #include "TavoFindPathNameUtil.h"
+#include "TavoImpInternalServices.h"
 #include "TavoRuntimeContext.h"
 
 #include <QString>
@@ -378,6 +379,29 @@ TEST_F(KtApDocImpManagerTest, TwoDisablesNeedTwoEnables)
     EXPECT_FALSE(manager()->isDocumentActivationEnabled());
     (void)manager()->enableDocActivation(true);
     EXPECT_TRUE(manager()->isDocumentActivationEnabled());
+}
+
+// The flag lives with the main application service: without one activation reads as off and a
+// switch stores nothing, though the reactors still hear of it.
+TEST_F(KtApDocImpManagerTest, ActivationGoesThroughTheMainApplicationService)
+{
+    PvRecordingDocReactor reactor(log, L"r");
+    manager()->addReactor(&reactor);
+    MorvaMainAppServices *main = morvaMainAppService();
+    ASSERT_NE(main, nullptr);
+    (void)main->enableMultiDocumentActivation(false);
+    EXPECT_FALSE(manager()->isDocumentActivationEnabled());
+    (void)manager()->enableDocumentActivation();
+    EXPECT_TRUE(main->isMultiDocumentActivationEnabled());
+
+    shell.withHostServices = false;
+    EXPECT_EQ(morvaMainAppService(), nullptr);
+    EXPECT_FALSE(manager()->isDocumentActivationEnabled());
+    (void)manager()->disableDocumentActivation();
+    (void)manager()->enableDocumentActivation();
+    shell.withHostServices = true;
+    EXPECT_TRUE(manager()->isDocumentActivationEnabled()) << "the service's flag is untouched";
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"r activation on", L"r activation on"}));
 }
 
 TEST_F(KtApDocImpManagerTest, DefaultSaveFormatTakesOnlyOfferedFormats)

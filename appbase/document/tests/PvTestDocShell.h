@@ -8,6 +8,7 @@
 #include "KtApDocManagerReactor.h"
 #include "KtApImpDocument.h"
 #include "KtDbDatabase.h"
+#include "KtDbHostApplicationServices.h"
 #include "KtDbPredefinedClasses.h"
 #include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
@@ -18,6 +19,7 @@
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
 #include "TavoGlobalVars.h"
+#include "TavoImpInternalServices.h"
 
 #include <memory>
 #include <string>
@@ -311,6 +313,22 @@ private:
 
 /// The application object with its interface; made for a fixture together with the context
 /// manager and the document manager, and taken down with them.
+/// The shell's host application services: no files of their own, and the application's internal
+/// services, which the modules reach through morvaMainAppService.
+class PvTestShellHostServices : public KtDbHostApplicationServices
+{
+public:
+    Tavo::ErrorStatus findFile(wchar_t *, int, const wchar_t *, KtDbDatabase *,
+                               FindFileHint) override
+    {
+        return Tavo::eFileNotFound;
+    }
+
+    TavoInternalServices *tavoInternalServices() override { return &internal; }
+
+    TavoImpInternalServices internal;
+};
+
 class PvTestAppShell : public CTavoApp, public ITavoAppInterface
 {
 public:
@@ -363,6 +381,11 @@ public:
 
     void *GetMainWnd() const override { return GetTavoMainFrame(); }
 
+    void *GetTavoHostAppService() const override
+    {
+        return withHostServices ? const_cast<PvTestShellHostServices *>(&hostServices) : nullptr;
+    }
+
     void candidateMsgPumper() override { ++pumps; }
 
     CTavoCmdLinePalette *GetTavoCmdLinePalette() const override
@@ -398,6 +421,9 @@ public:
 
     KtApDocImpManager *manager() const { return getKtApDocImpManager(); }
 
+    PvTestShellHostServices hostServices;
+    /// Whether the application has its host services (and so the main application service).
+    bool withHostServices = true;
     PvTestCoreUIOFactory factory;
     PvTestCmdLinePalette palette;
     PvTestDocTemplate docTemplate;

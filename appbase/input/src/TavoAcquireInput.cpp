@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cwctype>
 #include <string>
+#include <utility>
 
 #include "OrelInterfaceGetters.h"
 
@@ -667,8 +668,8 @@ void TavoAcquireInput::_updateLastX()
     if (!viewport)
         return;
     TavoLastInput &last = docData->_currentLastX();
-    KtGePoint3d reference =
-            viewport->wcs2ucs((m_ctxFlags & kUseBasePoint) ? m_basePoint : last.lastPoint);
+    KtGePoint3d reference = viewport->wcs2ucs(
+            std::as_const((m_ctxFlags & kUseBasePoint) ? m_basePoint : last.lastPoint));
     const KtGePoint3d &point = ui->point();
     if (!(m_ctxFlags & kAccept3dPoint))
         reference.z = 0.0;

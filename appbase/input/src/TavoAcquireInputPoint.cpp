@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -288,7 +289,7 @@ int TavoAcquireInput::_getPoint(double *point, ITavoCoreUIOContext *ctx)
             && (result == Tavo::RTNORMAL || result == Tavo::RTNONE)
             && ctx->getAcquireType() != TavoCoreUserInteractionCtx::kAcquireString) {
             const TavoViewport *viewport = pointActiveViewport();
-            KtGePoint3d ucs = viewport ? viewport->wcs2ucs(given) : given;
+            KtGePoint3d ucs = viewport ? viewport->wcs2ucs(std::as_const(given)) : given;
             if (!z)
                 ucs.z = 0.0;
             pointCopy(ucs, point, true);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -87,7 +88,7 @@ int TavoBlipMarker::subDraw(const ITavoGsView *view, const ITavoViewport *viewpo
     if (!view || !viewport || !renderer)
         return 0;
     rebuildIfDirty();
-    const KtGePoint3d screen = viewport->ucs2scs(m_point);
+    const KtGePoint3d screen = viewport->ucs2scs(std::as_const(m_point));
     const LONG x = blipPixel(screen.x);
     const LONG y = blipPixel(screen.y);
     tagPOINT stroke[2];

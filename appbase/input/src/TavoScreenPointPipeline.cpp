@@ -30,6 +30,7 @@
 #include "TavoViewport.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -266,7 +267,7 @@ void TavoUserInteraction::_handleScreenPoint(ITavoCoreUIOContext *ctx)
         }
         repaint = graphics->notifyGripMagnet(magnet);
         if (magnet)
-            setPoint(viewport ? viewport->wcs2ucs(gripWorld) : gripWorld);
+            setPoint(viewport ? viewport->wcs2ucs(std::as_const(gripWorld)) : gripWorld);
         else
             setPoint(pipelineScreenToUcs(viewport, screenX(), screenY()));
 
@@ -278,7 +279,7 @@ void TavoUserInteraction::_handleScreenPoint(ITavoCoreUIOContext *ctx)
             (void)graphics->gridSnapManager()->doGridSnap(point(), active, snapped);
             setPoint(snapped);
             if (viewport) {
-                const KtGePoint3d onScreen = viewport->ucs2scs(snapped);
+                const KtGePoint3d onScreen = viewport->ucs2scs(std::as_const(snapped));
                 setScreenPosition(pipelineRound(onScreen.x), pipelineRound(onScreen.y));
             }
         }
@@ -448,7 +449,7 @@ bool TavoUserInteraction::pipelinePaperSpaceRerun(ITavoOSnapManager &osnap, KtGs
     if (snapped) {
         TavoOSnapContext::Output &out = osnap.context().output;
         out.point = toPaper(out.point);
-        out.pointUcs = paperViewport->wcs2ucs(out.point);
+        out.pointUcs = paperViewport->wcs2ucs(std::as_const(out.point));
     }
     osnap.applyInputContext(savedInput);
     last.lastPoint = savedLastPoint;

@@ -354,7 +354,7 @@ int TavoAcquireInput::getWindow2(double *corner1, double *corner2)
         TavoViewport *viewport = view ? view->activeTavoViewport() : nullptr;
         if (!viewport)
             return endEarly(Tavo::RTFAILED);
-        const KtGePoint3d base = viewport->wcs2ucs(m_basePoint);
+        const KtGePoint3d base = viewport->wcs2ucs(std::as_const(m_basePoint));
         corner1[0] = base.x;
         corner1[1] = base.y;
         corner1[2] = base.z;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "CTavoDwgDoc.h"
 
@@ -135,7 +136,7 @@ void TavoAlphaWindow::updateAllVertexes()
         return;
     for (int i = 0; i < m_ucsVertexes.length(); ++i)
         m_screenVertexes[i] = screenOf(m_ucsVertexes[i]);
-    const KtGePoint3d cursor = viewport->ucs2scs(m_ucsCursor);
+    const KtGePoint3d cursor = viewport->ucs2scs(std::as_const(m_ucsCursor));
     m_cursor.x = toScreenInt(cursor.x);
     m_cursor.y = toScreenInt(cursor.y);
 }

@@ -22,6 +22,7 @@
 #include "TavoViewport.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,7 @@ KtGePoint3d selInputRpp2Ucs(const TavoViewport &viewport, const KtGePoint3d &poi
 {
     KtGePoint3d world;
     viewport.rpp2wcs(&point, 1, &world);
-    return viewport.wcs2ucs(world);
+    return viewport.wcs2ucs(std::as_const(world));
 }
 
 // The requester that asks the geometry: a fresh one for the active document.

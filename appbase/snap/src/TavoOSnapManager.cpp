@@ -493,7 +493,7 @@ void TavoOSnapManager::trackingHandOff(KtGsView *view, const KtGePoint3d &cursor
     if (!policy.isEmpty()) {
         m_context.output = policy.best();
         TavoOSnapContext::Output &out = m_context.output;
-        out.pointUcs = viewport ? viewport->wcs2ucs(out.point) : out.point;
+        out.pointUcs = viewport ? viewport->wcs2ucs(std::as_const(out.point)) : out.point;
         if (viewport && osnapShortVar(L"OSNAPZ", 0) != 0)
             out.pointUcs.z = viewport->elevation();
         pass.best = &out;

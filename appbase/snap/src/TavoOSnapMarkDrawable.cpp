@@ -9,6 +9,7 @@
 #include "TavoUserPreference.h"
 
 #include <cmath>
+#include <utility>
 
 #include "OrelInterfaceGetters.h"
 
@@ -77,7 +78,7 @@ int TavoOSnapMarkDrawable::subDraw(const ITavoGsView *, const ITavoViewport *vie
 {
     if (!viewport || !renderer)
         return 2;
-    const KtGePoint3d screen = viewport->ucs2scs(m_position);
+    const KtGePoint3d screen = viewport->ucs2scs(std::as_const(m_position));
     if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || std::fabs(screen.x) > kMarkMaxPixel
         || std::fabs(screen.y) > kMarkMaxPixel)
         return 2;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 constexpr const char *kSnapRealEdgeminer = "dxf/ezdxf/examples__edgeminer__3_us_main.dxf";
@@ -58,7 +60,7 @@ TEST_F(PvSnapRealView, ConvertsThroughTheViewAndPicksThroughItsIndex)
 
     // Screen and back lands on the point; the whole drawing fits the screen, y downward.
     const TavoViewport &viewport = *real.activeTavoViewport();
-    const KtGePoint3d screen = viewport.ucs2scs(start);
+    const KtGePoint3d screen = viewport.ucs2scs(std::as_const(start));
     const KtGePoint3d back = viewport.scs2ucs(screen);
     const double pixel = [&] {
         double x = 0;
@@ -106,7 +108,7 @@ TEST_F(PvSnapRealView, AMarkerPaintsItsPixelsAndLeavesTheRendererAsItWas)
     // An empty window, so that only the marker shows.
     ASSERT_TRUE(scene->renderer->clear());
     scene->buffer->repairFrontBuffer();
-    const KtGePoint3d screen = real.activeTavoViewport()->ucs2scs(start);
+    const KtGePoint3d screen = real.activeTavoViewport()->ucs2scs(std::as_const(start));
     const int x = static_cast<int>(std::trunc(screen.x));
     const int y = static_cast<int>(std::trunc(screen.y));
     const std::uint32_t background = scene->frontPixel(x + 3, y + 2);

@@ -1,5 +1,7 @@
 #include "PvSysvarAccess.h"
 #include "PvSysvarTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
+#include "PvTestActiveDocument.h"
 #include "TavoInputStringIndexer.h"
 #include "TavoNameToRegVarLink.h"
 #include "TavoResBuf.h"
@@ -179,7 +181,13 @@ TEST(TavoNameToHdrVarFunc, PairsReadAndWriteTheWorkingDrawingsHeader)
     flag.resval.rreal = 0.5; // not a whole number
     EXPECT_EQ(headers->findHdrVarSetAdr(L"ANGDIR")(&flag), Tavo::eInvalidInput);
 
-    // a 2D point, and a text that the getter hands out on the C heap
+    // a 2D point, and a text that the getter hands out on the C heap; the limits read back are
+    // the drawing's while a view shows model space
+    PvFakeGsView view;
+    PvSysvarTestGraphics graphics;
+    graphics.view = &view;
+    PvTestActiveDocument shown;
+    shown.activeGraphics = &graphics;
     resbuf point{};
     point.restype = RTPOINT;
     point.resval.rpoint[0] = 40.0;

@@ -34,6 +34,7 @@ class ITavoGsManager;
 class KtGsModel;
 class ITavoGsView;
 class ITavoProcInterrupter;
+class ITavoCmdTarget;
 class ITavoShortTermDrawable;
 class ITavoViewport;
 class KtDbDatabase;
@@ -1012,8 +1013,10 @@ PVAPPBASE_EXPORT void tavoRemoveEntityHighlightHook();
 /// Whether the active view of the active graphics shows a layout's paper space; false without
 /// graphics or view.
 PVAPPBASE_EXPORT bool isViewingPaperSpace();
-/// Whether it shows model space: not paper space.
+/// Whether it shows model space (a tiled viewport or a floating viewport's model space); false
+/// without graphics or view.
 PVAPPBASE_EXPORT bool isViewingModelSpace();
 
-/// The active command target; 0 while no target is active (always, here).
-PVAPPBASE_EXPORT int tavoActiveCmdTarget();
+/// The active command target of the application's current drawing view; null without a view
+/// or while no target is active.
+PVAPPBASE_EXPORT ITavoCmdTarget *tavoActiveCmdTarget();

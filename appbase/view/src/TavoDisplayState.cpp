@@ -90,13 +90,6 @@ bool readShortVar(const wchar_t *name, short &number)
     }
 }
 
-ITavoCmdTarget *activeCmdTarget()
-{
-    ITavoAppInterface *app = GetTavoAppInterface();
-    CTavoDwgView *view = app ? app->GetCurrentTavoDwgView() : nullptr;
-    return view ? view->getActiveCmdTarget() : nullptr;
-}
-
 void showStatusText(int slot, int &previousLength, const wchar_t *text,
                     void (CTavoMainFrame::*show)(const wchar_t *))
 {
@@ -164,7 +157,7 @@ void invalidateGraphicCache()
 
 bool tavoCurPanOrZoom()
 {
-    const ITavoCmdTarget *target = activeCmdTarget();
+    const ITavoCmdTarget *target = tavoActiveCmdTarget();
     if (!target || !target->isDragging())
         return false;
     const int type = target->getType();

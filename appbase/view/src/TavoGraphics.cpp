@@ -6,6 +6,7 @@
 #include "KtDbLayoutManager.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGsManager.h"
 #include "KtGsView.h"
 #include "PvGsGripManager.h"
@@ -54,12 +55,17 @@ bool isViewingPaperSpace()
 
 bool isViewingModelSpace()
 {
-    return !isViewingPaperSpace();
+    TavoGraphics *graphics = GetActiveGraphics();
+    KtGsView *view = graphics ? graphics->activeGsView() : nullptr;
+    // A view of neither space (one the graphics system did not make) shows neither.
+    return view && graphics->viewingSpaceId(view) == 0 && !graphics->isPaperSpaceView(view);
 }
 
-int tavoActiveCmdTarget()
+ITavoCmdTarget *tavoActiveCmdTarget()
 {
-    return 0;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgView *view = app ? app->GetCurrentTavoDwgView() : nullptr;
+    return view ? view->getActiveCmdTarget() : nullptr;
 }
 
 TavoGraphics *CTavoDwgView::GetGraphics() const

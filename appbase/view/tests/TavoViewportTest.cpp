@@ -203,6 +203,89 @@ TEST(TavoViewport, PointsTakeTheUcsOriginAndVectorsDoNot)
                         f.viewport->ucs2wcs(KtGePoint3d(1.0, 0.0, 0.0)));
 }
 
+// A point or vector converted in place lands where the form with an out argument puts it, also
+// for the conversions that keep an older value form.
+TEST(TavoViewport, InPlaceFormsAgreeWithTheOutForms)
+{
+    ViewportTestFixture f;
+    f.viewport->origin = KtGePoint3d(10.0, 20.0, 30.0);
+    f.viewport->xAxis = KtGeVector3d::kYAxis;
+    f.viewport->yAxis = -KtGeVector3d::kXAxis;
+    f.bind();
+    const ITavoViewport &viewport = *f.viewport;
+
+    using PointOut = bool (ITavoViewport::*)(const KtGePoint3d &, KtGePoint3d &) const;
+    using PointInPlace = bool (ITavoViewport::*)(KtGePoint3d &) const;
+
+    struct PointCase
+    {
+        const char *name;
+        PointOut out;
+        PointInPlace inPlace;
+    };
+
+    const PointCase points[] = {
+            {"ucs2wcs", &ITavoViewport::ucs2wcs, &ITavoViewport::ucs2wcs},
+            {"wcs2ucs", &ITavoViewport::wcs2ucs, &ITavoViewport::wcs2ucs},
+            {"ucs2scs", &ITavoViewport::ucs2scs, &ITavoViewport::ucs2scs},
+            {"scs2ucs", &ITavoViewport::scs2ucs, &ITavoViewport::scs2ucs},
+            {"wcs2rpp", &ITavoViewport::wcs2rpp, &ITavoViewport::wcs2rpp},
+            {"ucs2rpp", &ITavoViewport::ucs2rpp, &ITavoViewport::ucs2rpp},
+            {"vcs2ucs", &ITavoViewport::vcs2ucs, &ITavoViewport::vcs2ucs},
+            {"wcs2dcs", &ITavoViewport::wcs2dcs, &ITavoViewport::wcs2dcs},
+            {"dcs2scs", &ITavoViewport::dcs2scs, &ITavoViewport::dcs2scs},
+            {"scs2dcs", &ITavoViewport::scs2dcs, &ITavoViewport::scs2dcs},
+            {"vscs2ucs", &ITavoViewport::vscs2ucs, &ITavoViewport::vscs2ucs},
+    };
+    const KtGePoint3d from(1.0, -2.0, 3.0);
+    for (const PointCase &c : points) {
+        SCOPED_TRACE(c.name);
+        KtGePoint3d expected;
+        EXPECT_TRUE((viewport.*c.out)(from, expected));
+        KtGePoint3d converted = from;
+        EXPECT_TRUE((viewport.*c.inPlace)(converted));
+        expectViewportPoint(expected, converted);
+    }
+    KtGePoint3d moved = from;
+    EXPECT_TRUE(viewport.ucs2wcs(moved));
+    expectViewportPoint(KtGePoint3d(12.0, 21.0, 33.0), moved);
+
+    using VectorOut = bool (ITavoViewport::*)(const KtGeVector3d &, KtGeVector3d &) const;
+    using VectorInPlace = bool (ITavoViewport::*)(KtGeVector3d &) const;
+
+    struct VectorCase
+    {
+        const char *name;
+        VectorOut out;
+        VectorInPlace inPlace;
+    };
+
+    const VectorCase vectors[] = {
+            {"wcs2ucs", &ITavoViewport::wcs2ucs, &ITavoViewport::wcs2ucs},
+            {"ucs2acs", &ITavoViewport::ucs2acs, &ITavoViewport::ucs2acs},
+            {"acs2ucs", &ITavoViewport::acs2ucs, &ITavoViewport::acs2ucs},
+            {"wcs2acs", &ITavoViewport::wcs2acs, &ITavoViewport::wcs2acs},
+            {"acs2wcs", &ITavoViewport::acs2wcs, &ITavoViewport::acs2wcs},
+            {"wcs2dcs", &ITavoViewport::wcs2dcs, &ITavoViewport::wcs2dcs},
+            {"dcs2wcs", &ITavoViewport::dcs2wcs, &ITavoViewport::dcs2wcs},
+    };
+    const KtGeVector3d direction(1.0, 2.0, -0.5);
+    for (const VectorCase &c : vectors) {
+        SCOPED_TRACE(c.name);
+        KtGeVector3d expected;
+        EXPECT_TRUE((viewport.*c.out)(direction, expected));
+        KtGeVector3d converted = direction;
+        EXPECT_TRUE((viewport.*c.inPlace)(converted));
+        EXPECT_NEAR(expected.x, converted.x, 1e-9);
+        EXPECT_NEAR(expected.y, converted.y, 1e-9);
+        EXPECT_NEAR(expected.z, converted.z, 1e-9);
+    }
+    KtGeVector3d turned = direction;
+    EXPECT_TRUE(viewport.wcs2ucs(turned));
+    EXPECT_NEAR(2.0, turned.x, 1e-12);
+    EXPECT_NEAR(-1.0, turned.y, 1e-12);
+}
+
 TEST(TavoViewport, WithoutAViewTheMatricesAreTheSharedIdentityUntilInitialised)
 {
     ViewportTestFixture f;

@@ -106,7 +106,7 @@ public:
         return previous;
     }
 
-    int getActiveCmdTarget() override { return activeTarget; }
+    ITavoCmdTarget *getActiveCmdTarget() const override { return nullptr; }
 
     TavoSelectSet pickfirst;
     std::vector<int> targetTypes;

@@ -26,8 +26,9 @@ class KtDbUCSInfo;
 /// and a vector out; a vector in place. Vectors take only the linear part, so translations do
 /// not move them; a count of 0 or less converts nothing. Conversions answer true, except the
 /// projections onto the UCS plane (scs2ucsp, dcs2ucsp), whose array forms answer false for a
-/// missing array or a count of 0 or less. Where a value-returning form is kept for older callers,
-/// the in-place form of that kind is left out, as a call could not tell the two apart.
+/// missing array or a count of 0 or less. Value-returning forms are kept for older callers; a
+/// call with a modifiable point or vector takes the in-place form, so those callers pass a
+/// constant.
 class ITavoViewport
 {
 public:
@@ -129,6 +130,12 @@ public:
         return true;
     }
 
+    virtual bool ucs2wcs(KtGePoint3d &point) const
+    {
+        (void)point;
+        return true;
+    }
+
     virtual bool ucs2wcs(KtGePoint3d *points, int count) const
     {
         (void)points;
@@ -161,6 +168,12 @@ public:
         return true;
     }
 
+    virtual bool wcs2ucs(KtGePoint3d &point) const
+    {
+        (void)point;
+        return true;
+    }
+
     virtual bool wcs2ucs(KtGePoint3d *points, int count) const
     {
         (void)points;
@@ -171,6 +184,12 @@ public:
     virtual bool wcs2ucs(const KtGeVector3d &vector, KtGeVector3d &out) const
     {
         out = vector;
+        return true;
+    }
+
+    virtual bool wcs2ucs(KtGeVector3d &vector) const
+    {
+        (void)vector;
         return true;
     }
 
@@ -263,6 +282,12 @@ public:
         return true;
     }
 
+    virtual bool ucs2scs(KtGePoint3d &point) const
+    {
+        (void)point;
+        return true;
+    }
+
     virtual bool ucs2scs(KtGePoint3d *points, int count) const
     {
         (void)points;
@@ -292,6 +317,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool scs2ucs(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 
@@ -352,6 +383,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool wcs2rpp(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 
@@ -422,6 +459,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool ucs2rpp(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 
@@ -533,6 +576,12 @@ public:
         return true;
     }
 
+    virtual bool vcs2ucs(KtGePoint3d &point) const
+    {
+        (void)point;
+        return true;
+    }
+
     virtual bool vcs2ucs(KtGePoint3d *points, int count) const
     {
         (void)points;
@@ -588,6 +637,12 @@ public:
         return true;
     }
 
+    virtual bool ucs2acs(KtGeVector3d &vector) const
+    {
+        (void)vector;
+        return true;
+    }
+
     virtual bool acs2ucs(const KtGePoint3d &point, KtGePoint3d &out) const
     {
         out = point;
@@ -617,6 +672,12 @@ public:
     virtual bool acs2ucs(const KtGeVector3d &vector, KtGeVector3d &out) const
     {
         out = vector;
+        return true;
+    }
+
+    virtual bool acs2ucs(KtGeVector3d &vector) const
+    {
+        (void)vector;
         return true;
     }
 
@@ -652,6 +713,12 @@ public:
         return true;
     }
 
+    virtual bool wcs2acs(KtGeVector3d &vector) const
+    {
+        (void)vector;
+        return true;
+    }
+
     virtual bool acs2wcs(const KtGePoint3d &point, KtGePoint3d &out) const
     {
         out = point;
@@ -681,6 +748,12 @@ public:
     virtual bool acs2wcs(const KtGeVector3d &vector, KtGeVector3d &out) const
     {
         out = vector;
+        return true;
+    }
+
+    virtual bool acs2wcs(KtGeVector3d &vector) const
+    {
+        (void)vector;
         return true;
     }
 
@@ -773,6 +846,12 @@ public:
         return true;
     }
 
+    virtual bool wcs2dcs(KtGePoint3d &point) const
+    {
+        (void)point;
+        return true;
+    }
+
     virtual bool wcs2dcs(KtGePoint3d *points, int count) const
     {
         (void)points;
@@ -783,6 +862,12 @@ public:
     virtual bool wcs2dcs(const KtGeVector3d &vector, KtGeVector3d &out) const
     {
         out = vector;
+        return true;
+    }
+
+    virtual bool wcs2dcs(KtGeVector3d &vector) const
+    {
+        (void)vector;
         return true;
     }
 
@@ -818,6 +903,12 @@ public:
         return true;
     }
 
+    virtual bool dcs2wcs(KtGeVector3d &vector) const
+    {
+        (void)vector;
+        return true;
+    }
+
     virtual bool dcs2scs(const KtGePoint3d &point, KtGePoint3d &out) const
     {
         out = point;
@@ -828,6 +919,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool dcs2scs(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 
@@ -860,6 +957,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool scs2dcs(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 
@@ -907,6 +1010,12 @@ public:
     {
         for (int i = 0; points && out && i < count; ++i)
             out[i] = points[i];
+        return true;
+    }
+
+    virtual bool vscs2ucs(KtGePoint3d &point) const
+    {
+        (void)point;
         return true;
     }
 

@@ -9,6 +9,8 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <vector>
+
 class ITavoGrRenderer;
 class ITavoProcInterrupter;
 class PvDoDisplayObject;
@@ -131,6 +133,11 @@ public:
     bool highlight3d = false;
     bool highlightPass = false;
     int highlightMode = 8;
+    /// Set by the view for a paint while it has no application viewport.
+    bool withoutAppViewport = false;
+    /// While a floating viewport that is not the current one paints: the list its display
+    /// objects are collected into (the view's). Null otherwise; not owned.
+    std::vector<PvDoDisplayObject *> *collectedDisplayObjects = nullptr;
 
 private:
     struct StackEntry

@@ -641,6 +641,26 @@ public:
     /// True while the drawable regenerated is a circle or an ellipse.
     bool circleOrEllipse() const { return m_circleOrEllipse; }
 
+    /// Whether what is drawn or painted belongs to the drawing's database: the view clears it
+    /// for the grid, transient graphics and drawables without an object id, and restores it
+    /// after them. Set at construction.
+    bool databaseDrawing() const { return m_databaseDrawing; }
+
+    void setDatabaseDrawing(bool on) { m_databaseDrawing = on; }
+
+    /// Whether the view that regenerates wants notice messages while it does.
+    bool notifyMessages() const { return m_notifyMessages; }
+
+    void setNotifyMessages(bool on) { m_notifyMessages = on; }
+
+    /// Forgets the extents of the current and of the last display object, so that a single
+    /// drawable's regeneration measures only itself.
+    void resetMeasuredExtents()
+    {
+        m_currentExtents = KtGeExtents3d();
+        m_lastExtents = KtGeExtents3d();
+    }
+
     // Progress of a regeneration.
     /// Stores the total, base and scale of the percent and restarts the count.
     void setProgressData(int total, int base, double scale);
@@ -1029,6 +1049,8 @@ private:
     PvGsViewImpl *m_pView = nullptr;
     KtDbObjectId m_regenOwner;
     void *m_pMainWindow = nullptr;
+    bool m_databaseDrawing = true;
+    bool m_notifyMessages = false;
     int m_progressTotal = 0;
     int m_progressCount = 0;
     double m_progressScale = 0.0;

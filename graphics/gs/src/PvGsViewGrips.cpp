@@ -24,6 +24,7 @@ void PvGsViewImpl::beginCustomGripDraw(PvDoDrawInfo &drawInfo)
     drawInfo.layersIgnored = true;
     drawInfo.worldDraw = nullptr;
     drawInfo.degradeEnabled = false;
+    drawInfo.collectedDisplayObjects = nullptr;
     // Grips are not cut by the clip region the renderer kept from the last paint.
     renderer->setClipRgn(nullptr);
     renderer->beginDraw(this);

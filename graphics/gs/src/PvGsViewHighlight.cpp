@@ -687,6 +687,11 @@ PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtGiDrawable *drawable)
     PvGiWorldDrawImpl *worldDraw = worldDrawOf(*this);
     if (!worldDraw)
         return nullptr;
+    const bool savedDatabaseDrawing = worldDraw->databaseDrawing();
+    if (!drawable->isPersistent() || drawable->id().isNull())
+        worldDraw->setDatabaseDrawing(false);
+    worldDraw->resetMeasuredExtents();
+    worldDraw->setNotifyMessages(isNeedNotifyMsg());
     PvGiContextImpl *context = worldDraw->context();
     KtDbDatabase *savedDatabase = context->database();
     if (savedDatabase && layerInfoNeedRebuild())
@@ -700,6 +705,8 @@ PvDoDisplayObject *PvGsViewImpl::regenDrawable(KtGiDrawable *drawable)
         object = worldDraw->internalDraw(drawable, flags, false);
     }
     context->setDatabase(savedDatabase);
+    worldDraw->setNotifyMessages(false);
+    worldDraw->setDatabaseDrawing(savedDatabaseDrawing);
     return object;
 }
 

@@ -190,11 +190,16 @@ void PvGsViewImpl::drawGridGraph(PvDoDrawInfo &drawInfo)
     // The grid spans the limits, not the drawing: it must not widen the drawing's extents.
     PvGiWorldDrawImpl *worldDraw = drawInfo.worldDraw;
     const bool tracked = worldDraw && worldDraw->trackExtents();
-    if (worldDraw)
+    const bool databaseDrawing = worldDraw && worldDraw->databaseDrawing();
+    if (worldDraw) {
         worldDraw->setTrackExtents(false);
+        worldDraw->setDatabaseDrawing(false);
+    }
     (void)m_pGridDisplayObject->draw(drawInfo, nullptr);
-    if (worldDraw)
+    if (worldDraw) {
         worldDraw->setTrackExtents(tracked);
+        worldDraw->setDatabaseDrawing(databaseDrawing);
+    }
 }
 
 // Hiding a cached entity.

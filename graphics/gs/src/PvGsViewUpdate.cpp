@@ -664,6 +664,10 @@ void PvGsViewImpl::updateGsView()
     m_pDrawInfo->worldDraw = worldDraw;
     m_pDrawInfo->environment = env;
     m_pDrawInfo->setGsView(this, KtGeMatrix3d::kIdentity);
+    m_pDrawInfo->withoutAppViewport = getTavoViewport() == nullptr;
+    // A floating viewport that is not the current one collects what it paints.
+    const bool otherFloating = env && m_windowId >= 2 && env->currentViewport != m_windowId;
+    m_pDrawInfo->collectedDisplayObjects = otherFloating ? &m_collectedDisplayObjects : nullptr;
     {
         PvGsAutoChangeLineType linetypeScale(worldDraw, manager->getDatabase());
         renderer->beginDraw(this);
@@ -689,13 +693,20 @@ void PvGsViewImpl::drawScreenGraph(PvDoDrawInfo &drawInfo)
 
     PvGsManagerImpl *manager = m_pDevice ? m_pDevice->getManager() : nullptr;
     PvDoManager *doManager = manager ? manager->displayObjectManager() : nullptr;
+    PvGiWorldDrawImpl *worldDraw = drawInfo.worldDraw;
     for (const ScreenGraphPair &pair : m_screenGraphs) {
         PvDoDisplayObject *object =
                 pair.isDatabaseRoot
                         ? (doManager ? doManager->getDisplayObjectWithView(this) : nullptr)
                         : pair.displayObject;
-        if (object)
-            (void)object->draw(drawInfo, nullptr);
+        if (!object)
+            continue;
+        const bool databaseDrawing = worldDraw && worldDraw->databaseDrawing();
+        if (worldDraw)
+            worldDraw->setDatabaseDrawing(pair.isDatabaseRoot);
+        (void)object->draw(drawInfo, nullptr);
+        if (worldDraw)
+            worldDraw->setDatabaseDrawing(databaseDrawing);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "PvDoDrawInfo.h"
 #include "PvDoDrawingTestSupport.h"
 #include "PvDoManager.h"
+#include "PvGiTestDrawables.h"
 #include "PvGrStateTestRenderer.h"
 #include "PvGsAutoChangeLineType.h"
 #include "PvGsEntityLineWeight.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -882,6 +884,82 @@ TEST(PvGsViewHighlight, RegenDrawableOpensAndRestoresTheContextDatabase)
 
     s.view.worldDraw = nullptr;
     EXPECT_EQ(s.view.regenDrawable(s.lines[0]), nullptr) << "no world draw";
+}
+
+namespace {
+// A drawable of the persistence and id a test gives, which notes the world draw's flags it is
+// drawn under.
+class FlagNotingDrawable : public PvGiTransientTestDrawable
+{
+public:
+    std::uint32_t setAttributes(KtGiDrawableTraits *) override { return 0; }
+
+    bool worldDraw(KtGiWorldDraw *worldDraw) override
+    {
+        if (auto *impl = dynamic_cast<PvGiWorldDrawImpl *>(worldDraw)) {
+            databaseDrawing = impl->databaseDrawing();
+            notify = impl->notifyMessages();
+        }
+        ++draws;
+        return true;
+    }
+
+    bool isPersistent() const override { return persistent; }
+
+    KtDbObjectId id() const override { return objectId; }
+
+    bool persistent = false;
+    KtDbObjectId objectId;
+    int draws = 0;
+    bool databaseDrawing = false;
+    bool notify = false;
+};
+} // namespace
+
+// A drawable draws as part of the database only when it is persistent and has an id, and is
+// told whether the view wants notices; the world draw's own flags are back afterwards.
+TEST(PvGsViewHighlight, RegenDrawableDrawsUnderTheDrawablesDatabaseAndNoticeFlags)
+{
+    Scene s;
+    PvGiWorldDrawImpl worldDraw;
+    worldDraw.setCurrentGsView(&s.view);
+    worldDraw.setDisplayObjectManager(s.doManager());
+    s.view.worldDraw = &worldDraw;
+    ASSERT_TRUE(worldDraw.databaseDrawing());
+    ASSERT_FALSE(worldDraw.notifyMessages());
+
+    struct Case
+    {
+        const char *name;
+        bool persistent;
+        bool withId;
+        bool flagBefore;
+        bool notify;
+        bool drawnAsDatabase;
+    };
+
+    const Case cases[] = {
+            {"persistent with an id", true, true, true, true, true},
+            {"transient", false, false, true, false, false},
+            {"persistent without an id", true, false, true, true, false},
+            {"transient with an id", false, true, true, false, false},
+            {"flag clear before", true, true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FlagNotingDrawable drawable;
+        drawable.persistent = c.persistent;
+        if (c.withId)
+            drawable.objectId = s.lines[0];
+        worldDraw.setDatabaseDrawing(c.flagBefore);
+        s.view.setNotifyMsg(c.notify);
+        std::unique_ptr<PvDoDisplayObject> made(s.view.regenDrawable(&drawable));
+        ASSERT_EQ(drawable.draws, 1);
+        EXPECT_EQ(drawable.databaseDrawing, c.drawnAsDatabase);
+        EXPECT_EQ(drawable.notify, c.notify);
+        EXPECT_EQ(worldDraw.databaseDrawing(), c.flagBefore);
+        EXPECT_FALSE(worldDraw.notifyMessages());
+    }
 }
 
 TEST(PvGsViewHighlight, LinetypeGuardScalesForItsLifetime)

@@ -1,9 +1,11 @@
 // The view's update: when it regenerates, how queued changes reach its cached display objects,
 // the extents it publishes and the list of drawables it draws.
 #include "ITavoViewport.h"
+#include "PvDoDrawInfo.h"
 #include "PvDoPolyline3dRecord.h"
 #include "PvDoSelectorLink.h"
 #include "PvDoSimpleDisplayObject.h"
+#include "PvGrStateTestRenderer.h"
 #include "PvGsModifiedDrawableQueue.h"
 #include "PvGsNodeTestDrawable.h"
 #include "PvGsProgressHelpher.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -371,4 +374,119 @@ TEST(PvGsViewUpdate, APickRightAfterTheFirstRegenerationFindsEveryEntity)
     ASSERT_EQ(paths.length(), 2);
     EXPECT_EQ(paths[0].path.last(), flat);
     EXPECT_EQ(paths[1].path.last(), steep);
+}
+
+namespace {
+// A display object that notes what the paint tells it.
+class NotingDisplayObject : public PvDoSimpleDisplayObject
+{
+public:
+    bool draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *) override
+    {
+        ++draws;
+        withoutAppViewport = drawInfo.withoutAppViewport;
+        collecting = drawInfo.collectedDisplayObjects != nullptr;
+        databaseDrawing = drawInfo.worldDraw && drawInfo.worldDraw->databaseDrawing();
+        return true;
+    }
+
+    int draws = 0;
+    bool withoutAppViewport = false;
+    bool collecting = false;
+    bool databaseDrawing = true;
+};
+
+// A view that regenerates model space into a noting display object.
+class NotingSpaceView : public CountingView
+{
+public:
+    PvDoDisplayObject *regenDrawable(KtGiDrawable *drawable) override
+    {
+        if (drawable && drawable->id() == space)
+            return new Noting(*this);
+        return CountingView::regenDrawable(drawable);
+    }
+
+    // Model space's display object, reporting back to its view.
+    class Noting : public NotingDisplayObject
+    {
+    public:
+        explicit Noting(NotingSpaceView &view) : m_view(view) {}
+
+        bool draw(PvDoDrawInfo &drawInfo, std::vector<PvDoDisplayObject *> *visited) override
+        {
+            (void)NotingDisplayObject::draw(drawInfo, visited);
+            ++m_view.spaceDraws;
+            m_view.spaceDrawnAsDatabase = databaseDrawing;
+            return true;
+        }
+
+    private:
+        NotingSpaceView &m_view;
+    };
+
+    KtDbObjectId space;
+    int spaceDraws = 0;
+    bool spaceDrawnAsDatabase = false;
+};
+} // namespace
+
+// The paint tells the display objects whether the view has an application viewport and, for a
+// floating viewport that is not the current one, where to collect them; a database root is
+// painted as database drawing and a transient drawable's own display object is not.
+TEST(PvGsViewUpdate, ThePaintTellsTheDisplayObjectsWhatIsDrawnAndWhere)
+{
+    struct Case
+    {
+        const char *name;
+        bool appViewport;
+        unsigned short windowId;
+        int currentViewport;
+        bool collecting;
+    };
+
+    const Case cases[] = {
+            {"tiled view without an application viewport", false, 0, 2, false},
+            {"tiled view with one", true, 0, 2, false},
+            {"current floating viewport", true, 2, 2, false},
+            {"other floating viewport", true, 2, 3, true},
+            {"the sheet", true, 1, 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGsNodeTestDrawable transient; // outlives the view
+        NotingDisplayObject own;
+        ITavoViewport appViewport;
+        PvGrStateTestRenderer renderer;
+        Scene scene;
+        auto view = std::make_unique<NotingSpaceView>();
+        view->space = scene.modelSpace;
+        view->setDevice(&scene.device);
+        view->setWindowId(c.windowId);
+        if (c.appViewport)
+            view->setTavoViewport(&appViewport);
+        NotingSpaceView &shown = *view;
+        scene.view = std::move(view);
+        scene.device.setRenderer(&renderer);
+        renderer.setDevice(&scene.device);
+        scene.device.addEnvironment().currentViewport = c.currentViewport;
+        scene.addLine(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+        scene.show(200, 100);
+        shown.addScreenGraph(&transient, scene.model.get(), &own);
+
+        shown.updateGsView();
+        ASSERT_EQ(own.draws, 1);
+        EXPECT_EQ(own.withoutAppViewport, !c.appViewport);
+        EXPECT_EQ(own.collecting, c.collecting);
+        EXPECT_FALSE(own.databaseDrawing);
+        EXPECT_EQ(shown.spaceDraws, 1);
+        EXPECT_TRUE(shown.spaceDrawnAsDatabase);
+        PvGiWorldDrawImpl *worldDraw = nullptr;
+        shown.getWorldDraw(&worldDraw);
+        ASSERT_NE(worldDraw, nullptr);
+        EXPECT_TRUE(worldDraw->databaseDrawing()) << "restored after the paint";
+
+        (void)shown.erase(&transient);
+        scene.device.setRenderer(nullptr);
+    }
 }

@@ -123,7 +123,8 @@ public:
     bool tavoGetRegVar(const wchar_t *name, resbuf *value) override;
     bool tavoSetRegVar(const wchar_t *name, const resbuf *value) override;
     bool tavoSaveAllRegVar() override;
-    /// The application's drawing view is not reachable from here: 0.
+    /// Rebuilds the layout of the current drawing view's graphics: 1 when it was rebuilt, 0
+    /// without a view or graphics or when the rebuild fails.
     int updateDevicePaperInfo(int flag) override;
     int OrelCursor_EnableGripsAttraction(bool on) override;
     int OrelCursor_SetAttractionDistance(int distance) override;
@@ -157,7 +158,8 @@ public:
     void setCmdLineColor(unsigned int textColor, unsigned int backgroundColor) override;
     int getCmdLineFont(QFont &font) override;
     void setCmdLineFont(const QFont &font, bool flag) override;
-    /// Repaints the whole screen of the active graphics; nothing without one.
+    /// Rebuilds the layout of the active graphics and repaints its whole screen; nothing
+    /// without one.
     void updateLayout() override;
     int SaveCmdBarConfig() override;
     bool SetMainCuiFileAndUpdateRibbon(const wchar_t *file) override;

@@ -11,6 +11,7 @@
 #include "KtDbUcsConversion.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtEdFlatFunctions.h"
 #include "KtGsView.h"
 #include "KtRxModuleGlobal.h"
 #include "PvBasePalette.h"
@@ -37,6 +38,7 @@
 #include <cwchar>
 
 #include "CProfileManager.h"
+#include "CTavoDwgDoc.h"
 #include "CpvColor.h"
 #include "IOrelIOManager.h"
 #include "OrelInterfaceGetters.h"
@@ -636,13 +638,19 @@ int ITavoConfigDataManager::doLineWeightDialog(int flag)
 
 void ITavoConfigDataManager::updateLayout()
 {
-    if (TavoGraphics *graphics = GetActiveGraphics())
-        graphics->repairScreenRect(nullptr);
+    TavoGraphics *graphics = GetActiveGraphics();
+    if (!graphics)
+        return;
+    (void)graphics->updateLayout();
+    graphics->repairScreenRect(nullptr);
 }
 
 int ITavoConfigDataManager::updateDevicePaperInfo(int)
 {
-    return 0;
+    ITavoAppInterface *app = GetTavoAppInterface();
+    CTavoDwgView *view = app ? app->GetCurrentTavoDwgView() : nullptr;
+    TavoGraphics *graphics = view ? view->GetGraphics() : nullptr;
+    return graphics && graphics->updateLayout() ? 1 : 0;
 }
 
 // ---- Application shell ------------------------------------------------------------------------

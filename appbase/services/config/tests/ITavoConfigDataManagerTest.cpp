@@ -9,6 +9,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
+#include "KtEdFlatFunctions.h"
 #include "PvGsTestFakes.h"
 #include "PvSysvarTestSupport.h"
 #include "PvSysvarValue.h"
@@ -32,6 +33,7 @@
 
 #include "CKtUiPathname.h"
 #include "CProfileManager.h"
+#include "CTavoDwgDoc.h"
 #include "CpvColor.h"
 
 namespace {
@@ -342,13 +344,89 @@ public:
     {
         ++repairs;
         wholeScreen = rect == nullptr;
+        repairedAfterLayout = layoutUpdates > 0;
+    }
+
+    bool updateLayout() override
+    {
+        ++layoutUpdates;
+        return layoutUpdated;
     }
 
     PvGsViewImpl *view = nullptr;
     int repairs = 0;
     bool wholeScreen = false;
+    int layoutUpdates = 0;
+    bool layoutUpdated = true;
+    bool repairedAfterLayout = false;
+};
+
+// A drawing view showing the graphics a test gives.
+class CfgTestDwgView : public CTavoDwgView
+{
+public:
+    TavoGraphics *GetGraphics() const override { return graphics; }
+
+    TavoGraphics *graphics = nullptr;
+};
+
+// The application, with the current drawing view a test gives, for the test's time.
+class CfgTestApp : public CTavoApp, public ITavoAppInterface
+{
+public:
+    CfgTestApp() : m_former(GetTavoAppInternal()) { SetTavoAppInternal(this); }
+
+    ~CfgTestApp() override { SetTavoAppInternal(m_former); }
+
+    CfgTestApp(const CfgTestApp &) = delete;
+    CfgTestApp &operator=(const CfgTestApp &) = delete;
+
+    ITavoAppInterface *GetTavoAppInterface() const override
+    {
+        return const_cast<CfgTestApp *>(this);
+    }
+
+    CTavoDwgView *GetCurrentTavoDwgView() const override { return view; }
+
+    CTavoDwgView *view = nullptr;
+
+private:
+    CTavoApp *m_former;
 };
 } // namespace
+
+// The active graphics rebuilds its layout before the whole screen is repaired; the paper
+// request goes to the current drawing view's graphics and answers whether the layout was
+// rebuilt.
+TEST(ITavoConfigDataManager, LayoutRequestsRebuildTheGraphicsLayout)
+{
+    ITavoConfigDataManager manager;
+    manager.updateLayout();
+    EXPECT_EQ(manager.updateDevicePaperInfo(0), 0) << "no application";
+
+    CfgTestGraphics active;
+    PvTestActiveDocument document;
+    document.activeGraphics = &active;
+    manager.updateLayout();
+    EXPECT_EQ(active.layoutUpdates, 1);
+    EXPECT_EQ(active.repairs, 1);
+    EXPECT_TRUE(active.wholeScreen);
+    EXPECT_TRUE(active.repairedAfterLayout);
+
+    CfgTestApp app;
+    EXPECT_EQ(manager.updateDevicePaperInfo(0), 0) << "no view";
+    CfgTestDwgView view;
+    app.view = &view;
+    EXPECT_EQ(manager.updateDevicePaperInfo(0), 0) << "no graphics";
+    CfgTestGraphics shown;
+    view.graphics = &shown;
+    EXPECT_EQ(manager.updateDevicePaperInfo(1), 1);
+    shown.layoutUpdated = false;
+    EXPECT_EQ(manager.updateDevicePaperInfo(1), 0);
+    EXPECT_EQ(shown.layoutUpdates, 2);
+    EXPECT_EQ(shown.repairs, 0);
+    EXPECT_EQ(active.layoutUpdates, 1) << "the active graphics is not asked";
+}
 
 TEST(ITavoConfigDataManager, ZoomPercentOfTheViewportTheViewShows)
 {
@@ -424,8 +502,4 @@ TEST(ITavoConfigDataManager, ZoomPercentOfTheViewportTheViewShows)
 
     view.setShownObject(KtDbObjectId());
     EXPECT_FALSE(manager.setZoomPercent(500));
-
-    manager.updateLayout();
-    EXPECT_EQ(graphics.repairs, 1);
-    EXPECT_TRUE(graphics.wholeScreen);
 }

@@ -4,6 +4,8 @@
 #include "TavoDocData.h"
 #include "TavoViewport.h"
 
+#include <utility>
+
 namespace {
 
 bool lastInputGet(KtGePoint3d TavoLastInput::*field, void *value)
@@ -13,7 +15,7 @@ bool lastInputGet(KtGePoint3d TavoLastInput::*field, void *value)
         return false;
     KtGePoint3d point = data->_currentLastX().*field;
     if (const TavoViewport *viewport = tavoActiveViewport())
-        point = viewport->wcs2ucs(point);
+        point = viewport->wcs2ucs(std::as_const(point));
     auto *coords = static_cast<double *>(value);
     coords[0] = point.x;
     coords[1] = point.y;
@@ -29,7 +31,7 @@ bool lastInputSet(KtGePoint3d TavoLastInput::*field, const void *value)
     const auto *coords = static_cast<const double *>(value);
     KtGePoint3d point(coords[0], coords[1], coords[2]);
     if (const TavoViewport *viewport = tavoActiveViewport())
-        point = viewport->ucs2wcs(point);
+        point = viewport->ucs2wcs(std::as_const(point));
     data->_currentLastX().*field = point;
     return true;
 }

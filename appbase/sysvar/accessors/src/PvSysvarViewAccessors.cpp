@@ -21,6 +21,7 @@
 #include "TavoViewport.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -153,7 +154,7 @@ bool viewAccVirtualCorner(void *value, bool maximum)
     KtGePoint3d maxPoint;
     if (!view->getVirtualBoundary(minPoint, maxPoint))
         return false;
-    viewAccPutPoint(value, viewport->vscs2ucs(maximum ? maxPoint : minPoint));
+    viewAccPutPoint(value, viewport->vscs2ucs(std::as_const(maximum ? maxPoint : minPoint)));
     return true;
 }
 
@@ -345,7 +346,7 @@ bool ktGetTARGET(short type, const PvSysvarLink *, void *value)
         target = shown.record->target();
     else if (shown.entity)
         target = shown.entity->viewTarget();
-    viewAccPutPoint(value, viewport->wcs2ucs(target));
+    viewAccPutPoint(value, viewport->wcs2ucs(std::as_const(target)));
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "KtGePoint3d.h"
 #include "KtGeVector3d.h"
 #include "PvSysvarTestSupport.h"
+#include "PvSysvarViewTestSupport.h"
+#include "PvTestActiveDocument.h"
 #include "TavoRtCodes.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,12 @@ TEST_F(OrelSysvarManagerTest, PointsAndVectorsReadTheirCoordinates)
     EXPECT_EQ(manager.getVar(L"INSBASE", flat, nullptr), RTERROR);
     EXPECT_EQ(flat, KtGePoint2d(-1, -1));
 
+    // The limits read back are the drawing's while a view shows model space.
+    PvFakeGsView view;
+    PvSysvarTestGraphics graphics;
+    graphics.view = &view;
+    PvTestActiveDocument shown;
+    shown.activeGraphics = &graphics;
     ASSERT_EQ(manager.setVar(OrelString(L"LIMMIN"), KtGePoint2d(4, 5), nullptr, false), RTNORM);
     EXPECT_EQ(manager.getVar(L"LIMMIN", flat, nullptr), RTNORM);
     EXPECT_EQ(flat, KtGePoint2d(4, 5));
