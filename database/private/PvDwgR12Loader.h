@@ -182,6 +182,10 @@ struct PVDATABASE_EXPORT PvDwgR12IOContext
     std::unordered_set<std::uint32_t> jumpTargets;
     /// Records left to read in the section (bounded by the section's length / 4).
     std::uint64_t recordBudget = 0;
+    /// Record bytes left to read in the whole load: the file's size at the start. No record is
+    /// read twice in a sound file, so sections whose lists overlap (blocks that name one entity
+    /// list) cannot make more records than the file holds.
+    std::uint64_t recordBytesLeft = 0;
 
     void clearAll();
     void clearEntityReadContext();

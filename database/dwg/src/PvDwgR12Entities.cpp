@@ -345,6 +345,9 @@ bool PvDwgR12FileLoader::loadEntity(KtDbEntity *&entity)
     const std::uint64_t recordEnd = start + length;
     if (recordEnd > fileSize || recordEnd > std::max<std::uint64_t>(m_ctx.sectionEnd, start + 1))
         throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    if (length > m_ctx.recordBytesLeft)
+        throw PvErrorStatus(Tavo::eDwgNeedsRecovery);
+    m_ctx.recordBytesLeft -= length;
     const std::uint32_t rest = length - 4u;
     m_bytes.setLogicalLength(static_cast<int>(rest));
     r12EntRead(buffer, m_bytes.asArrayPtr(), rest);

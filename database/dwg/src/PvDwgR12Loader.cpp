@@ -84,6 +84,7 @@ void PvDwgR12IOContext::clearAll()
     visRetain = false;
     jumpTargets.clear();
     recordBudget = 0;
+    recordBytesLeft = 0;
 }
 
 void PvDwgR12IOContext::clearEntityReadContext()
@@ -146,6 +147,7 @@ Tavo::ErrorStatus PvDwgR12FileLoader::startDbLoading(KtDbDatabase *database,
     if (!s || !database)
         throw PvErrorStatus(Tavo::eNoDatabase);
     m_ctx.fileSize = s->length();
+    m_ctx.recordBytesLeft = m_ctx.fileSize;
     (void)s->seek(0, PvIO::eSeekBegin);
     if (auto *crc = dynamic_cast<PvStreamWithCrc16 *>(s))
         crc->setCrc(0);

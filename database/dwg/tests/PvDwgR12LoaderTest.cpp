@@ -593,3 +593,31 @@ TEST_F(PvDwgR12LoaderTest, CutCorpusFilesAnswerAStatus)
             dir, pvDwgCorpusPaths(dir, "dwg", {"AC1003", "AC1004", "AC1006", "AC1009"}), "r12",
             pvTimeLimit(2.0));
 }
+
+// Block records that all name one entity list cannot make the loader read it once for each of
+// them: the records read in all stay within what the file holds.
+TEST_F(PvDwgR12LoaderTest, BlocksSharingOneEntityListReadItOnce)
+{
+    pvr12test::File f("AC1009");
+    pvr12test::Entity line;
+    line.layer = -1;
+    line.body.dbl(0).dbl(0).dbl(0).dbl(1).dbl(2).dbl(0);
+    constexpr int kLines = 150;
+    for (int i = 0; i < kLines; ++i)
+        f.addEntity(f.blocks(), line);
+    constexpr int kBlocks = 150;
+    for (int i = 0; i < kBlocks; ++i)
+        f.addBlock("B" + std::to_string(i), 0);
+    const std::string bytes = f.build();
+    const Tavo::ErrorStatus es = load(bytes);
+    ASSERT_TRUE(es == Tavo::eOk || es == Tavo::eDwgNeedsRecovery) << es;
+    if (es != Tavo::eOk)
+        return;
+    const auto &blocks = loader()->ioContext().tables[kR12BlockTableRecord];
+    std::size_t lines = 0;
+    for (const KtDbObjectId &id : blocks.ids)
+        pvForEachSpaceEntity(id,
+                             [&](KtDbEntity *entity) { lines += KtDbLine::cast(entity) ? 1 : 0; });
+    EXPECT_GE(lines, static_cast<std::size_t>(kLines));
+    EXPECT_LE(lines, bytes.size() / line.bytes(9).size());
+}

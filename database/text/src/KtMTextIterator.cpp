@@ -16,6 +16,11 @@
 #include <cmath>
 #include <cwchar>
 #include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -1196,6 +1201,63 @@ void mtextParseSetWord(TextProps &run, const wchar_t *from, int count, bool ownT
     run.wordLength = count;
 }
 
+// The styles of the runs passed so far, as font substitution asks them: each once, in the order
+// it first came. Runs of alike fonts answer every character alike, so a long text of one style
+// asks one style for each missing character and not every run before it. What a character found
+// is kept, so that one asked again asks only the styles added since.
+class MTextParseAskedStyles
+{
+public:
+    void add(const TextProps &run)
+    {
+        if (m_keys.emplace(keyOf(run), m_styles.size()).second)
+            m_styles.push_back(&run);
+    }
+
+    /// Asks the held styles, then current when it is unlike all of them; info as the first that
+    /// has ch.
+    bool find(wchar_t ch, const TextProps &current, KtFontInfo &info)
+    {
+        KtFontManager &manager = KtFontManager::m_sEditFontManager;
+        Asked &asked = m_asked[ch];
+        if (asked.found >= 0)
+            return manager.getSubstituteFontInfo(info, ch, *m_styles[asked.found]);
+        for (; asked.tested < m_styles.size(); ++asked.tested) {
+            if (manager.getSubstituteFontInfo(info, ch, *m_styles[asked.tested])) {
+                asked.found = static_cast<long>(asked.tested);
+                return true;
+            }
+        }
+        return m_keys.count(keyOf(current)) == 0
+               && manager.getSubstituteFontInfo(info, ch, current);
+    }
+
+private:
+    // What the substitute font information of a style is made of.
+    using Key = std::tuple<KtFont *, KtFont *, std::wstring, std::wstring, std::wstring, int, int>;
+
+    static Key keyOf(const TextProps &run)
+    {
+        const KtGiImpTextStyle *imp = run.imp();
+        const PvTtfDescriptor &d = imp->descriptor();
+        const wchar_t *big = run.bigFontFileName();
+        const wchar_t *face = d.typeface().kwszPtr();
+        const wchar_t *file = d.fileName().kwszPtr();
+        return Key(imp->getFont(), imp->getBigFont(), big ? big : L"", face ? face : L"",
+                   file ? file : L"", d.charSet(), d.pitchAndFamily());
+    }
+
+    struct Asked
+    {
+        long found = -1;
+        std::size_t tested = 0;
+    };
+
+    std::map<Key, std::size_t> m_keys;
+    std::vector<const TextProps *> m_styles;
+    std::unordered_map<wchar_t, Asked> m_asked;
+};
+
 } // namespace
 
 bool KtMTextIterator::getSubstituteFont(TextProps &, KtList<TextProps>::iterator from,
@@ -1228,6 +1290,9 @@ void KtMTextIterator::processFontSubstitute(KtList<TextProps> &runs)
     if (ref.font == nullptr && ref.bigFont == nullptr)
         return;
     const int systemCharset = 1;
+    // Runs before the one examined no longer change: their styles are held once passed.
+    MTextParseAskedStyles asked;
+    auto passed = runs.begin();
     for (auto it = runs.begin(); it != runs.end(); ++it) {
         TextProps &run = *it;
         if (run.isParagraphEnd || run.isLineBreak || run.isTab || run.isStacked || run.isField
@@ -1253,9 +1318,14 @@ void KtMTextIterator::processFontSubstitute(KtList<TextProps> &runs)
         }
         if (missingAt < 0)
             continue;
+        for (; passed != it; ++passed)
+            asked.add(*passed);
+        // The runs' styles are asked above; the call adds the default style and the default
+        // font.
         KtFontInfo info;
-        if (!getSubstituteFont(run, runs.begin(), std::next(it), missing, systemCharset,
-                               ref.codePage, info))
+        if (!asked.find(missing, run, info)
+            && !getSubstituteFont(run, runs.end(), runs.end(), missing, systemCharset, ref.codePage,
+                                  info))
             continue;
         // The rest of the run in the substitute font, as far as it needs that font.
         TextProps rest = run;

@@ -19,10 +19,12 @@
 #include "PvDbSaveLoadTestSupport.h"
 #include "PvDbTestHost.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
@@ -666,4 +668,21 @@ TEST(KtDbArcAlignedTextFuzzTest, TheSeedsReplayThroughTheDriver)
     }
     closedir(folder);
     EXPECT_GT(seeds, 0);
+}
+
+// A 38 KB text whose digits each want a substitute font is written back in time that grows with
+// its length: every run asks each style once, not every run before it.
+TEST(KtDbArcAlignedTextFuzzTest, ALongTextOfSubstitutedRunsWritesBackPromptly)
+{
+    const std::string path = std::string(PV_TEST_SOURCE_DIR)
+                             + "/../../fuzz/corpus/arc-text/dwg-2000-digits-font-substitution";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pvFuzzDbArcText(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), 0);
+    const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, pvTimeLimit(0.5));
 }

@@ -5,6 +5,8 @@
 #include "KtArray.h"
 #include "KtDbObjectId.h"
 #include "KtGePoint3d.h"
+#include "KtGeVector3d.h"
+#include "PvDoDisplayRecord.h"
 #include "PvGraphicsExport.h"
 
 #include <map>
@@ -107,6 +109,14 @@ public:
 
     int bufferCapacity() const { return static_cast<int>(m_points.size()); }
 
+    /// Scratch of the texts and shapes along a linetype: the curve's derivatives at an element,
+    /// and the points a shape's record hands over before they are placed. Kept here, with the
+    /// world draw, rather than for the whole process: a block of the process held by a static
+    /// of this library would be lost, not freed, when the library is unloaded.
+    KtArray<KtGeVector3d> &derivativeScratch() { return m_derivatives; }
+
+    std::vector<PvGrPoint3d> &recordPointScratch() { return m_recordPoints; }
+
     /// Drops the shapes kept for reuse; the view calls it when it drops its display objects.
     void clearBuffer();
 
@@ -115,6 +125,8 @@ public:
 
 private:
     std::vector<KtGePoint3d> m_points;
+    KtArray<KtGeVector3d> m_derivatives{2};
+    std::vector<PvGrPoint3d> m_recordPoints;
     std::map<PvPatternInfo, PvDoDisplayObject *> m_patternCache;
     KtGiLinetypeApplierImpl *m_pApplier = nullptr;
 };

@@ -36,20 +36,6 @@ KtGeVector3d ltTextUnit(KtGeVector3d v)
     return v;
 }
 
-/// The derivatives of the curve at the element, shared by every taker.
-KtArray<KtGeVector3d> &ltTextDerivatives()
-{
-    static KtArray<KtGeVector3d> *scratch = new KtArray<KtGeVector3d>(2);
-    return *scratch;
-}
-
-/// The points a record hands over before they are placed.
-std::vector<PvGrPoint3d> &ltTextRecordPoints()
-{
-    static std::vector<PvGrPoint3d> *scratch = new std::vector<PvGrPoint3d>;
-    return *scratch;
-}
-
 /// What a text or shape needs of its style record, read with the record open.
 struct LtTextStyleData
 {
@@ -119,7 +105,8 @@ void PvGiLinetypeSegTaker::text(double param, const KtGiLinetypeDash &element)
             || std::fabs(font->getBelow()) > kLtTextZero))
         return;
 
-    KtArray<KtGeVector3d> &derivatives = ltTextDerivatives();
+    KtArray<KtGeVector3d> own;
+    KtArray<KtGeVector3d> &derivatives = m_pEngine ? m_pEngine->derivativeScratch() : own;
     derivatives.setLogicalLength(0);
     const KtGePoint3d point = m_pCurve->evalPoint(param, 1, derivatives);
     KtGeVector3d direction =
@@ -238,7 +225,7 @@ void PvGiLinetypeSegTaker::extractDispFromDisplayRecord(PvDoDisplayRecord *recor
     int count = 0;
     if (!record->getGePoints(nullptr, count) || count <= 0)
         return;
-    std::vector<PvGrPoint3d> &raw = ltTextRecordPoints();
+    std::vector<PvGrPoint3d> &raw = m_pEngine->recordPointScratch();
     if (raw.size() < static_cast<std::size_t>(count))
         raw.resize(static_cast<std::size_t>(count));
     int filled = count;

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -392,4 +394,47 @@ TEST(PvGiLinetypeText, ShapeHeightsFollowTheFontAndTextFontMetricsRefuseShapeFil
     ASSERT_EQ(f.sink.texts.size(), 1u);
     EXPECT_EQ(f.sink.texts[0].message, L"A");
     EXPECT_NEAR(f.sink.texts[0].height, 1.6, kTextTol);
+}
+
+namespace {
+
+// What the sanitizer's allocator holds; absent (null) in builds without it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+// Texts and shapes drawn along a line by a world draw that is then destroyed, in a drawing of
+// their own.
+void drawTextAndShapeAlongALine()
+{
+    LinetypeTextFixture f;
+    const KtGeLineSeg3d line(KtGePoint3d(0, 0, 0), KtGePoint3d(10, 0, 0));
+    PvGiLinetypeSegTaker taker(&f.engine, &f.sink, &line, nullptr);
+    taker.text(0.5, textElement(f.free, KtGiLinetypeDash::kUpright));
+    taker.text(0.2, shapeElement(f.shapes, 135, 2.0));
+    taker.text(0.6, shapeElement(f.shapes, 135, 2.0));
+}
+
+} // namespace
+
+// The viewer unloads the graphics library before it exits: a block that a static of the library
+// keeps for the whole process is then lost rather than freed. The scratch of the texts and
+// shapes along a linetype goes with the world draw that drew them.
+TEST(PvGiLinetypeTextDeathTest, TextsAndShapesLeaveNothingBehindTheirWorldDraw)
+{
+    if (!__sanitizer_get_current_allocated_bytes)
+        GTEST_SKIP() << "needs the sanitizer's allocator";
+    // A process of its own, where no text was drawn along a linetype before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+            {
+                // What a drawing of the fixture keeps for the process is kept by now.
+                {
+                    LinetypeTextFixture warm;
+                }
+                const std::size_t before = __sanitizer_get_current_allocated_bytes();
+                drawTextAndShapeAlongALine();
+                const std::size_t after = __sanitizer_get_current_allocated_bytes();
+                std::fprintf(stderr, "kept %zu bytes\n", after > before ? after - before : 0);
+                std::_Exit(after > before ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
 }
