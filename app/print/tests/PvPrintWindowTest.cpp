@@ -56,6 +56,8 @@ bool g_pickWindow = false;
 /// Where the child writes its findings, and the PDF file it prints into.
 QString g_printReport;
 QString g_printPdf;
+/// The texts of the message boxes the child's run asked, in order.
+QStringList g_boxesAsked;
 
 /// The active document's plot configuration record; null without one.
 PvPlotConfigData *pvActiveRecord()
@@ -315,6 +317,7 @@ private:
                            : false;
         if (QFileInfo::exists(g_printPdf))
             m_faults << QStringLiteral("a cancelled run printed");
+        takeBoxesAsked();
         const PvPlotConfigData *record = pvActiveRecord();
         // The manager's cancel resets the record to its defaults.
         if (m_managerBuilt && record && !record->plotConfig.empty())
@@ -346,6 +349,7 @@ private:
             return m_stepClock.elapsed() >= 30000
                            ? failAndFinish(QStringLiteral("the print run hangs"))
                            : false;
+        takeBoxesAsked();
         auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
         if (dialog->printToPrinter())
             m_faults << QStringLiteral("a PDF file was left to a printer");
@@ -364,6 +368,14 @@ private:
                                      pvNumber(record->rightMarginX), pvNumber(record->rightMarginY))
                                 .arg(record->plotRotation);
         return true;
+    }
+
+    /// A plot of a drawing whose layout names a standard paper asks nothing on the way.
+    void takeBoxesAsked()
+    {
+        for (const QString &text : std::as_const(g_boxesAsked))
+            m_faults << QStringLiteral("a message box asked: ") + text.simplified();
+        g_boxesAsked.clear();
     }
 
     bool failAndFinish(const QString &fault)
@@ -396,6 +408,11 @@ void watchPrint()
     if (!g_watchPrint)
         return;
     pvWatchKeepingNoChanges<PrintWatcher>(200);
+    // Every box the run asks is kept, and answered as the closing drawing's is: no.
+    (void)PvSetMessageBoxAnswerHook([](LPCWSTR text, UINT) {
+        g_boxesAsked << QString::fromWCharArray(text);
+        return IDNO;
+    });
 }
 Q_COREAPP_STARTUP_FUNCTION(watchPrint)
 
