@@ -66,6 +66,20 @@ int pdmRotationOfCode(int code, bool upright)
     return upright ? onUpright[code - 1] : onWide[code - 1];
 }
 
+/// The record's paper list from its driver configuration file's paper file, changed by its
+/// paper-modification file when it names one. The largest paper size stays the one the device
+/// set: the paper file's counts in other units.
+void pdmReadDevicePapers(PvPlotConfigParser &parser, PvPlotConfigData &record)
+{
+    const int maxWidth = record.maxPaperWidth;
+    const int maxHeight = record.maxPaperHeight;
+    (void)parser.readPapersInfoFromDriverCfg(&record);
+    if (!record.pmpFile.IsEmpty())
+        (void)parser.updatePapersInfoFromPmpFile(&record);
+    record.maxPaperWidth = maxWidth;
+    record.maxPaperHeight = maxHeight;
+}
+
 bool pdmIsPortraitCode(int code)
 {
     return code == 1 || code == 3;
@@ -208,6 +222,10 @@ bool PvPlotDataManager::openPrinterAndGetInfo(const wchar_t *deviceName, bool re
             record->maxPaperWidth = 12190;
             record->maxPaperHeight = 12190;
             (void)readSystemPapersInfo();
+            // Without a printer the system lists no paper: the device's own paper file keeps
+            // a layout's standard paper selectable.
+            if (record->papers.isEmpty())
+                pdmReadDevicePapers(*parser, *record);
         }
         return true;
     }
@@ -221,6 +239,10 @@ bool PvPlotDataManager::openPrinterAndGetInfo(const wchar_t *deviceName, bool re
         (void)parser->readPc5File(path.c_str(), record);
         record->maxPaperWidth = 9170;
         record->maxPaperHeight = 152000;
+        // The PDF device's papers are those of its driver's paper file; without them no
+        // layout's paper could be found on it.
+        if (readPapers)
+            pdmReadDevicePapers(*parser, *record);
         return true;
     }
 

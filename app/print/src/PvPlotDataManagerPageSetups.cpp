@@ -45,11 +45,16 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPointer>
+#include <QPrinter>
+#include <QSizeF>
 #include <QTimer>
 
 #include <algorithm>
 #include <cwctype>
+#include <utility>
 
 #include "CPlotStamp.h"
 #include "CTavoDwgDoc.h"
@@ -225,6 +230,54 @@ int pageSetupNameIndex(const PvVector<CStdStr<wchar_t>> &names, const wchar_t *n
 bool pageSetupModelSpace(KtDbDatabase *db)
 {
     return db && db->tilemode();
+}
+
+/// Turns the record's paper a quarter clockwise: the wide paper becomes upright and the upright
+/// one wide, with its printable area and offsets. The rotation is the caller's to set again.
+void pageSetupTurnPaper(PvPlotConfigData &record)
+{
+    const double width = record.paperSizeX;
+    const double llx = record.leftMarginX;
+    const double lly = record.leftMarginY;
+    const double urx = record.rightMarginX;
+    const double ury = record.rightMarginY;
+    record.paperSizeX = record.paperSizeY;
+    record.paperSizeY = width;
+    record.leftMarginX = lly;
+    record.leftMarginY = width - urx;
+    record.rightMarginX = ury;
+    record.rightMarginY = width - llx;
+    std::swap(record.printableWidth, record.printableHeight);
+    std::swap(record.physicalOffsetX, record.physicalOffsetY);
+    std::swap(record.offsetX, record.offsetY);
+}
+
+/// A PDF file has no paper of its own: its page is the record's paper, upright or wide as the
+/// plot's orientation code has it, so that the sheet reads upright in the file.
+bool pageSetupPdfPaperTurns(const PvPlotConfigData &record, int orientationCode)
+{
+    const bool portrait = orientationCode == 1 || orientationCode == 3;
+    const bool landscape = orientationCode == 2 || orientationCode == 4;
+    const double width = record.paperSizeX;
+    const double height = record.paperSizeY;
+    return (portrait && width > height) || (landscape && width < height);
+}
+
+/// The printer's page: the record's paper in millimetres, a standard size when it is close to
+/// one, turned to landscape when the paper is wide.
+void pageSetupLayPdfPage(QPrinter &printer, const PvPlotConfigData &record)
+{
+    const double width = record.paperSizeX;
+    const double height = record.paperSizeY;
+    if (!(width > 0.0 && height > 0.0))
+        return;
+    const QPageSize size(QSizeF(std::min(width, height), std::max(width, height)),
+                         QPageSize::Millimeter);
+    if (!size.isValid())
+        return;
+    (void)printer.setPageSize(size);
+    (void)printer.setPageOrientation(width > height ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
 }
 
 } // namespace
@@ -486,6 +539,14 @@ void PvPlotDataManager::DoPrint(const wchar_t *deviceName)
     if (!record)
         return;
     OnSelChangePrinterName(deviceName);
+    QPrinter *printer = record->printDevice;
+    if (record->printerType == 2 && printer && printer->outputFormat() == QPrinter::PdfFormat) {
+        if (pageSetupPdfPaperTurns(*record, m_nOrientationCode)) {
+            pageSetupTurnPaper(*record);
+            updateDlgDisplay();
+        }
+        pageSetupLayPdfPage(*printer, *record);
+    }
     record->copies = m_nCopies;
     qDebug().nospace() << "papersize:(" << record->paperSizeX << "," << record->paperSizeY << ")";
 

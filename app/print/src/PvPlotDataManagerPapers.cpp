@@ -300,11 +300,19 @@ bool PvPlotDataManager::selectPaper(bool takeFirstWhenMissing, const wchar_t *pa
     }
     if (found < 0 && !acceptNoMatch)
         return false;
+    const int chosen = found >= 0 ? found : (takeFirstWhenMissing ? 0 : -1);
+    // A printer's paper takes its geometry from the printer below; the papers of a device's
+    // paper file carry theirs, which the plot is laid out on.
+    if (chosen >= 0 && record->printerType != 1) {
+        const CStdStr<wchar_t> named = record->paperSize;
+        record->setPaperInfoToPc5Data(record->papers[chosen]);
+        record->paperSize = named;
+    }
     if (takeFirstWhenMissing)
-        record->paperSize = pdmPaperTrimmed(record->papers[found >= 0 ? found : 0].name);
+        record->paperSize = pdmPaperTrimmed(record->papers[chosen].name);
     record->plotPaperUnits = m_nUnitIndex == 0 ? 1 : 0;
-    const CStdStr<wchar_t> chosen = record->paperSize;
-    pvPrint_GetCurPaperInfo(record, chosen, false);
+    const CStdStr<wchar_t> chosenName = record->paperSize;
+    pvPrint_GetCurPaperInfo(record, chosenName, false);
     return true;
 }
 

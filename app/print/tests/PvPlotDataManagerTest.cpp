@@ -102,6 +102,19 @@ TEST_F(PvPlotDataManagerTest, NoDeviceIsTheDefaultPlotterWithThePrintersPapers)
     }
 }
 
+TEST_F(PvPlotDataManagerTest, NoDeviceWithoutAPrinterTakesThePapersOfItsOwnPaperFile)
+{
+    layoutOn(L"None");
+    PvFakePrintSystem noPrinters;
+    ASSERT_TRUE(manager.initPlotData());
+    const PvPlotConfigData &r = record();
+    EXPECT_EQ(r.printerType, 3);
+    EXPECT_EQ(r.papers.length(), 4);
+    EXPECT_EQ(text(r.paperSize), L"ISO_A4_(210.00_x_297.00_MM)");
+    EXPECT_EQ(r.maxPaperWidth, 12190);
+    EXPECT_EQ(g_pdmBoxes, 0);
+}
+
 TEST_F(PvPlotDataManagerTest, AConfigurationFileOfThePlottersFolderIsThePdfDevice)
 {
     const std::wstring path = pvPlottersFilePath(L"DWG to PDF.pc5");
@@ -120,15 +133,58 @@ TEST_F(PvPlotDataManagerTest, AConfigurationFileOfThePlottersFolderIsThePdfDevic
     EXPECT_EQ(r.plotToFile, 1);
     EXPECT_EQ(r.maxPaperWidth, 9170);
     EXPECT_EQ(r.maxPaperHeight, 152000);
-    // The device file brings no paper list: the layout's paper is not among the device's papers
-    // and the user is asked once (and cancels).
-    EXPECT_TRUE(r.papers.isEmpty());
-    EXPECT_EQ(g_pdmBoxes, 1);
+    // The device's papers are its paper file's: the layout's A4, named otherwise, is found by
+    // its size, with the device's printable area, and nobody is asked.
+    EXPECT_EQ(r.papers.length(), 48);
+    EXPECT_EQ(text(r.paperSize), L"ISO_A4_(210.00_x_297.00_MM)");
+    EXPECT_NEAR(r.leftMarginX, 5.79375, 1e-9);
+    EXPECT_NEAR(r.rightMarginY, 297.0 - 17.79375, 1e-9);
+    EXPECT_EQ(g_pdmBoxes, 0);
 
     // Any case of the extension names a configuration file.
     ASSERT_TRUE(manager.openPrinterAndGetInfo(L"Office.PC5", false));
     EXPECT_EQ(r.printerType, 2);
     EXPECT_EQ(text(r.plotConfig), L"Office.PC5");
+}
+
+TEST_F(PvPlotDataManagerTest, ALayoutsStandardPaperIsFoundOnThePdfDevice)
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *paper;
+        double width, height;
+        const wchar_t *found;
+    };
+
+    // By name first: an expanded paper is not taken for the plain one of its size.
+    const Case cases[] = {
+            {"ISO by name", L"ISO_A4_(210.00_x_297.00_MM)", 210, 297,
+             L"ISO_A4_(210.00_x_297.00_MM)"},
+            {"expanded ISO by name", L"ISO_expand_A4_(210.00_x_297.00_MM)", 210, 297,
+             L"ISO_expand_A4_(210.00_x_297.00_MM)"},
+            {"ANSI by name", L"ANSI_A_(8.50_x_11.00_Inches)", 215.9, 279.4,
+             L"ANSI_A_(8.50_x_11.00_Inches)"},
+            {"Letter by its size", L"Letter_(8.50_x_11.00_Inches)", 215.9, 279.4,
+             L"ANSI_A_(8.50_x_11.00_Inches)"},
+            {"wide A3 by its size", L"A3", 420, 297, L"ISO_A3_(420.00_x_297.00_MM)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pdmBoxes = 0;
+        ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+        PvPlotConfigData data = plotData(L"DWG to PDF.pc5", c.paper, c.width, c.height, 0, 1);
+        data.plotType = 5;
+        ASSERT_TRUE(setLayoutPlotSettings(L"Layout1", data));
+        ASSERT_TRUE(manager.initPlotData());
+        const PvPlotConfigData &r = record();
+        EXPECT_EQ(text(r.paperSize), std::wstring(c.found));
+        // The plot is laid out on the device's paper.
+        EXPECT_NEAR(r.paperSizeX, c.width, 1e-9);
+        EXPECT_NEAR(r.paperSizeY, c.height, 1e-9);
+        EXPECT_NEAR(r.leftMarginY, 5.79375, 1e-9);
+        EXPECT_EQ(g_pdmBoxes, 0);
+    }
 }
 
 TEST_F(PvPlotDataManagerTest, SystemPrintersByIdentifierAndByNetworkPath)

@@ -176,9 +176,15 @@ TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheM
     EXPECT_EQ(manager->m_pPrintInfo, printer);
     EXPECT_EQ(manager->m_nCopies, 2);
     EXPECT_EQ(printer->copyCount(), 2);
-    // The plot is turned on the page: the printer stays upright, the manager takes landscape.
-    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    // The manager takes landscape, and the PDF page is the plot's paper laid wide: the plot is
+    // not turned on it.
     EXPECT_EQ(manager->m_nOrientationCode, 2);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    const QSizeF page = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    EXPECT_GT(record().paperSizeX, record().paperSizeY);
+    EXPECT_NEAR(page.width(), record().paperSizeX, 0.5);
+    EXPECT_NEAR(page.height(), record().paperSizeY, 0.5);
+    EXPECT_EQ(record().plotRotation, 0);
     EXPECT_EQ(manager->m_strPaperId, QStringLiteral("iso-a3"));
     EXPECT_EQ(printer->printRange(), QPrinter::AllPages);
     EXPECT_EQ(dialog.fromPage(), 0);

@@ -2,6 +2,10 @@
 // child on a real X server, the plot command is chosen from the File menu, and the print dialog
 // that comes up is answered with clicks: first Cancel, then a PDF file and Print. The child
 // writes what it saw into a report; the test then reads the PDF with the system's PDF tools.
+#include "KtDbHostApplicationServices.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutManager.h"
+#include "KtRxModuleGlobal.h"
 #include "PvApplication.h"
 #include "PvPlotConfigContext.h"
 #include "PvPlotConfigData.h"
@@ -56,6 +60,8 @@ bool g_pickWindow = false;
 /// Where the child writes its findings, and the PDF file it prints into.
 QString g_printReport;
 QString g_printPdf;
+/// The texts of the message boxes the child's run asked, in order.
+QStringList g_boxesAsked;
 
 /// The active document's plot configuration record; null without one.
 PvPlotConfigData *pvActiveRecord()
@@ -315,6 +321,7 @@ private:
                            : false;
         if (QFileInfo::exists(g_printPdf))
             m_faults << QStringLiteral("a cancelled run printed");
+        takeBoxesAsked();
         const PvPlotConfigData *record = pvActiveRecord();
         // The manager's cancel resets the record to its defaults.
         if (m_managerBuilt && record && !record->plotConfig.empty())
@@ -334,8 +341,17 @@ private:
         file->setFocus();
         file->selectAll();
         QTest::keyClicks(file, g_printPdf);
-        const QRectF page = shown->printer()->pageLayout().fullRect(QPageLayout::Point);
-        m_page = QStringLiteral("page %1 %2").arg(pvNumber(page.width()), pvNumber(page.height()));
+        // The paper and rotation the drawing's layout asks for.
+        KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
+        const wchar_t *active = manager ? manager->findActiveLayout(true) : nullptr;
+        if (KtDbLayout *layout = active ? manager->findLayoutNamed(active, false) : nullptr) {
+            double width = 0.0, height = 0.0;
+            (void)layout->getPlotPaperSize(width, height);
+            m_layout = QStringLiteral("layout %1 %2 %3")
+                               .arg(pvNumber(width), pvNumber(height))
+                               .arg(int(layout->plotRotation()));
+            (void)layout->close();
+        }
         QTest::mouseClick(print, Qt::LeftButton);
         return true;
     }
@@ -346,6 +362,7 @@ private:
             return m_stepClock.elapsed() >= 30000
                            ? failAndFinish(QStringLiteral("the print run hangs"))
                            : false;
+        takeBoxesAsked();
         auto *dialog = m_app->mainWindow()->findChild<PvPrintDialog *>();
         if (dialog->printToPrinter())
             m_faults << QStringLiteral("a PDF file was left to a printer");
@@ -356,7 +373,7 @@ private:
             m_faults << QStringLiteral("skip the plot data manager does not print yet");
             return true;
         }
-        m_faults << m_page;
+        m_faults << m_layout;
         if (const PvPlotConfigData *record = pvActiveRecord())
             m_faults << QStringLiteral("paper %1 %2 printable %3 %4 %5 %6 rotation %7")
                                 .arg(pvNumber(record->paperSizeX), pvNumber(record->paperSizeY),
@@ -364,6 +381,14 @@ private:
                                      pvNumber(record->rightMarginX), pvNumber(record->rightMarginY))
                                 .arg(record->plotRotation);
         return true;
+    }
+
+    /// A plot of a drawing whose layout names a standard paper asks nothing on the way.
+    void takeBoxesAsked()
+    {
+        for (const QString &text : std::as_const(g_boxesAsked))
+            m_faults << QStringLiteral("a message box asked: ") + text.simplified();
+        g_boxesAsked.clear();
     }
 
     bool failAndFinish(const QString &fault)
@@ -388,7 +413,7 @@ private:
 
     bool m_managerBuilt = false;
     bool m_closing = false;
-    QString m_page;
+    QString m_layout;
 };
 
 void watchPrint()
@@ -396,6 +421,11 @@ void watchPrint()
     if (!g_watchPrint)
         return;
     pvWatchKeepingNoChanges<PrintWatcher>(200);
+    // Every box the run asks is kept, and answered as the closing drawing's is: no.
+    (void)PvSetMessageBoxAnswerHook([](LPCWSTR text, UINT) {
+        g_boxesAsked << QString::fromWCharArray(text);
+        return IDNO;
+    });
 }
 Q_COREAPP_STARTUP_FUNCTION(watchPrint)
 
@@ -459,12 +489,12 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
             ::testing::ExitedWithCode(0), "");
     QStringList lines;
     ASSERT_TRUE(pvReadReport(g_printReport, lines));
-    QString skipped, page, paper;
+    QString skipped, layout, paper;
     for (int i = lines.size() - 1; i >= 0; --i) {
         if (lines.at(i).startsWith(QLatin1String("skip ")))
             skipped = lines.takeAt(i).mid(5);
-        else if (lines.at(i).startsWith(QLatin1String("page ")))
-            page = lines.takeAt(i).mid(5);
+        else if (lines.at(i).startsWith(QLatin1String("layout ")))
+            layout = lines.takeAt(i).mid(7);
         else if (lines.at(i).startsWith(QLatin1String("paper ")))
             paper = lines.takeAt(i).mid(6);
     }
@@ -476,11 +506,17 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     PdfInfo info;
     ASSERT_TRUE(pvReadPdfInfo(g_printPdf, info));
     EXPECT_EQ(info.pages, 1);
-    // One page of the paper chosen in the dialog, upright: a landscape plot is turned on it.
-    const QStringList chosen = page.split(' ');
-    ASSERT_EQ(chosen.size(), 2) << page.toStdString();
-    EXPECT_NEAR(info.width, std::min(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
-    EXPECT_NEAR(info.height, std::max(chosen[0].toDouble(), chosen[1].toDouble()), 1.0);
+    // The sample's layout is landscape: its paper is upright and turned a quarter.
+    const QStringList asked = layout.split(' ');
+    ASSERT_EQ(asked.size(), 3) << layout.toStdString();
+    const double pointsPerMm = 72.0 / 25.4;
+    const double shortSide = std::min(asked[0].toDouble(), asked[1].toDouble()) * pointsPerMm;
+    const double longSide = std::max(asked[0].toDouble(), asked[1].toDouble()) * pointsPerMm;
+    ASSERT_GT(longSide - shortSide, 1.0) << layout.toStdString();
+    ASSERT_EQ(asked[2].toInt() % 2, 1) << layout.toStdString();
+    // One page of the layout's paper, wide as the layout is.
+    EXPECT_NEAR(info.width, longSide, 1.0);
+    EXPECT_NEAR(info.height, shortSide, 1.0);
 
     // The picture at 72 dots per inch: one pixel a point.
     QProcess render;
@@ -496,6 +532,9 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     // The printable area of the record's paper, in millimetres from its lower-left corner.
     const QStringList numbers = paper.split(' ');
     ASSERT_EQ(numbers.size(), 9) << paper.toStdString();
+    // The sheet is upright on the wide page: the plot is not turned on it.
+    EXPECT_GT(numbers[0].toDouble(), numbers[1].toDouble()) << paper.toStdString();
+    EXPECT_EQ(numbers[8].toInt(), 0) << paper.toStdString();
     const double heightMm = numbers[1].toDouble();
     const double toPixel = picture.width() / std::max(1.0, info.width) * 72.0 / 25.4;
     const QRectF printable(
