@@ -56,6 +56,14 @@ public:
 
     QSize sizeHint() const override;
 
+    /// Whether a compositing manager blended the window when it was last shown. Without one the
+    /// X server shows its translucent pixels opaque, so the fading page is cut down to its text.
+    bool composited() const { return m_composited; }
+
+    /// Fits the window's input and shape to the page shown: the fading page lets the mouse
+    /// through to the drawing and, where nothing blends the window, shows only its text.
+    void reshape();
+
     /// The mouse-move handling of the top-edge resizing; the full-history page passes its moves
     /// on to it.
     void handleMouseMove(QMouseEvent *event);
@@ -75,6 +83,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -89,6 +98,7 @@ private:
     // The source's history lines shown so far.
     int m_shownLines = 0;
     bool m_resizing = false;
+    bool m_composited = true;
     int m_edge = 8;
     FadedHistory *m_faded = nullptr;
     PersistentHistory *m_persistent = nullptr;

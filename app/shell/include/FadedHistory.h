@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +35,11 @@ public:
 
     /// The lines, oldest first.
     const QList<FadedData> &lines() const { return m_lines; }
+
+    /// The text painting draws: the newest lines, oldest first, one a line.
+    QString shownText() const;
+    /// Where painting draws the text, in the page.
+    QRect textRect() const;
 
     bool isFading() const { return m_timer.isActive(); }
 

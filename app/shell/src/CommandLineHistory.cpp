@@ -1,10 +1,20 @@
 // The history window of the command line: the fading lines and the full history.
 #include "CommandLineHistory.h"
 
+#include <QBitmap>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
 
 #include "CommandLineEditor.h"
 #include "FadedHistory.h"
@@ -27,6 +37,62 @@ void historyFillGround(QWidget *widget)
     painter.restore();
 }
 
+/// Whether a compositing manager owns the screen's _NET_WM_CM_S<n> selection. Other platforms
+/// than X blend translucent windows themselves; an X server that cannot be asked is taken as one
+/// without a compositor, where a window cut to its text is still seen rightly.
+bool compositingManagerRunning()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    int screen = 0;
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> connection(
+            xcb_connect(nullptr, &screen), xcb_disconnect);
+    if (!connection || xcb_connection_has_error(connection.get()))
+        return false;
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            connection.get(),
+            xcb_intern_atom(connection.get(), 1, uint16_t(name.size()), name.constData()), nullptr);
+    if (!atom)
+        return false;
+    const xcb_atom_t selection = atom->atom;
+    std::free(atom);
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+            connection.get(), xcb_get_selection_owner(connection.get(), selection), nullptr);
+    if (!owner)
+        return false;
+    const bool running = owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    return running;
+}
+
+/// The pixels text covers, drawn as painting draws it: antialiased edges are kept, so that the
+/// glyphs keep their outline.
+QRegion textRegion(const QSize &size, const QFont &font, const QRect &at, const QString &text)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(at, Qt::AlignBottom | Qt::TextWordWrap, text);
+    }
+    // As a bitmap has it: white is left out of the region, black is in it.
+    QImage covered(size, QImage::Format_MonoLSB);
+    covered.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    covered.fill(0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) > 0)
+                covered.setPixel(x, y, 1);
+    }
+    return QRegion(QBitmap::fromImage(covered));
+}
+
 } // namespace
 
 // The cursor starts as the arrow, the shape of no edge.
@@ -44,6 +110,8 @@ CommandLineHistory::CommandLineHistory(CommandLineEditor *editor, QWidget *paren
     else
         setWindowFlags(flags);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The fading page starts shown, and it lets the mouse through to the drawing.
+    overrideWindowFlags(flags | Qt::WindowTransparentForInput);
     m_faded = new FadedHistory(this, this);
     m_persistent = new PersistentHistory(this, this);
     addWidget(m_faded);
@@ -148,6 +216,7 @@ void CommandLineHistory::hide(bool bHide)
         adjustGeometry();
         setCurrentIndex(1);
     }
+    reshape();
     if (isHidden())
         setVisible(true);
 }
@@ -194,10 +263,52 @@ void CommandLineHistory::recalcTextHeight()
     m_maxTextLine = m_lineHeight > 0 ? height() / m_lineHeight - 1 : 0;
 }
 
+void CommandLineHistory::reshape()
+{
+    if (!m_faded)
+        return;
+    const bool fading = currentIndex() == 0;
+    // Only the full history, which the user opened, takes the mouse; the fading lines are
+    // looked through and clicked through, or the drawing's pick lands on them.
+    const Qt::WindowFlags flags = fading ? windowFlags() | Qt::WindowTransparentForInput
+                                         : windowFlags() & ~Qt::WindowTransparentForInput;
+    if (flags != windowFlags()) {
+        // Set on the native window as it is: setting the widget's flags would make the window
+        // anew and hide it.
+        overrideWindowFlags(flags);
+        if (QWindow *handle = windowHandle())
+            handle->setFlags(flags);
+    }
+    if (m_composited || !fading) {
+        clearMask();
+        return;
+    }
+    // Unblended, the page's translucent ground is an opaque block over the drawing: only the
+    // text is shown. With no text to show, a region outside the window shows nothing of it, where
+    // an empty one would show it whole.
+    const QRect at = m_faded->textRect().translated(m_faded->mapTo(this, QPoint(0, 0)));
+    QRegion shown = textRegion(size(), font(), at, m_faded->shownText());
+    if (shown.isEmpty())
+        shown = QRegion(-1, -1, 1, 1);
+    setMask(shown);
+}
+
 void CommandLineHistory::resizeEvent(QResizeEvent *event)
 {
     recalcTextHeight();
     QStackedWidget::resizeEvent(event);
+    reshape();
+}
+
+void CommandLineHistory::showEvent(QShowEvent *event)
+{
+    // A compositing manager may have come or gone while the window was hidden.
+    const bool composited = compositingManagerRunning();
+    if (composited != m_composited) {
+        m_composited = composited;
+        reshape();
+    }
+    QStackedWidget::showEvent(event);
 }
 
 void CommandLineHistory::paintEvent(QPaintEvent *event)
@@ -271,7 +382,22 @@ void FadedHistory::append(const QString &text)
     // The first line sits at the window's bottom, right on top of the edit line.
     if (m_history && m_lines.size() == 1 && height() != m_history->height())
         move(0, m_history->height() - height());
+    if (m_history)
+        m_history->reshape();
     update();
+}
+
+QString FadedHistory::shownText() const
+{
+    QStringList texts;
+    for (int at = std::max(0, int(m_lines.size()) - kDrawnLines); at < m_lines.size(); ++at)
+        texts.append(m_lines.at(at).text);
+    return texts.join(QLatin1Char('\n'));
+}
+
+QRect FadedHistory::textRect() const
+{
+    return QRect(QPoint(8, 4), QPoint(width() - 1, height() - 5));
 }
 
 void FadedHistory::startFadingProcess()
@@ -294,6 +420,8 @@ void FadedHistory::endFadingProcess()
 void FadedHistory::clearData()
 {
     m_lines.clear();
+    if (m_history)
+        m_history->reshape();
     update();
 }
 
@@ -316,6 +444,8 @@ void FadedHistory::fade()
         m_lines.clear();
     else if (stop >= 0)
         m_lines.erase(m_lines.begin(), m_lines.begin() + stop + 1);
+    if (stop >= 0 && m_history)
+        m_history->reshape();
     if (m_lines.isEmpty()) {
         if (pageShown())
             m_history->hide();
@@ -334,17 +464,13 @@ void FadedHistory::paintEvent(QPaintEvent *)
     historyFillGround(this);
     while (m_lines.size() > kDrawnLines)
         m_lines.removeFirst();
-    QStringList texts;
-    for (const FadedData &line : m_lines)
-        texts.append(line.text);
     QPainter painter(this);
     if (m_history)
         painter.setFont(m_history->font());
     QColor pen(Qt::white);
     pen.setAlpha(m_lines.last().alpha);
     painter.setPen(pen);
-    painter.drawText(QRect(QPoint(8, 4), QPoint(width() - 1, height() - 5)),
-                     Qt::AlignBottom | Qt::TextWordWrap, texts.join(QLatin1Char('\n')));
+    painter.drawText(textRect(), Qt::AlignBottom | Qt::TextWordWrap, shownText());
 }
 
 PersistentHistory::PersistentHistory(CommandLineHistory *history, QWidget *parent)

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -238,6 +239,30 @@ TEST_F(PvCommandLineHistoryTest, TheWindowSitsOnTheEditLineAtItsWidth)
     bar->hide();
     history->setVisible(true);
     EXPECT_FALSE(history->isVisible());
+}
+
+TEST_F(PvCommandLineHistoryTest, OnlyTheFullHistoryTakesTheMouse)
+{
+    // The fading lines lie over the drawing, whose picks go through them; the window keeps its
+    // native window, and so its place, across the changes.
+    faded->append(QStringLiteral("a line"));
+    ASSERT_TRUE(history->isVisible());
+    const QWindow *handle = history->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const auto takesTheMouse = [&] {
+        EXPECT_EQ(history->windowHandle(), handle);
+        EXPECT_EQ(history->windowFlags().testFlag(Qt::WindowTransparentForInput),
+                  handle->flags().testFlag(Qt::WindowTransparentForInput));
+        return !handle->flags().testFlag(Qt::WindowTransparentForInput);
+    };
+    EXPECT_FALSE(takesTheMouse());
+    bar->editor()->folderClicked();
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_TRUE(takesTheMouse());
+    bar->editor()->folderClicked();
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_FALSE(takesTheMouse());
+    EXPECT_TRUE(history->windowFlags().testFlag(Qt::Tool));
 }
 
 TEST_F(PvCommandLineHistoryTest, AutoHidingFoldsTheFullHistory)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
@@ -93,31 +94,45 @@ protected:
         return doc;
     }
 
-    /// Types text at the command line and presses Enter.
+    /// The window that the X server gives the pointer at global, as it stacks and shapes the
+    /// windows and lets them take input, and the point in it; the main window when it names none
+    /// of the program's.
+    QWindow *windowAt(const QPoint &global, QPoint &local) const
+    {
+        QWindow *window = QGuiApplication::topLevelAt(global);
+        if (!window)
+            window = view()->window()->windowHandle();
+        local = window->mapFromGlobal(global);
+        return window;
+    }
+
     /// The hand goes to pixel of the view in steps, as a mouse moves, and rests there.
     void movePointerTo(const QPoint &pixel)
     {
-        PVUI::DrawingView *shown = view();
-        m_at = shown->mapTo(shown->window(), pixel);
-        QWindow *window = shown->window()->windowHandle();
+        m_at = view()->mapToGlobal(pixel);
         const QPoint from = m_at + QPoint(40, 30);
         for (int i = 0; i <= 8; ++i) {
-            QTest::mouseMove(window, from + (m_at - from) * i / 8);
+            QPoint local;
+            QWindow *window = windowAt(from + (m_at - from) * i / 8, local);
+            QTest::mouseMove(window, local);
             QTest::qWait(20);
         }
     }
 
-    /// A left click where the hand rests.
+    /// A left click where the hand rests, on the window there.
     bool pick()
     {
         // The snap marker follows the pointer; the pick comes once it has been seen.
         if (m_stepClock.elapsed() < 400)
             return false;
-        QWindow *window = view()->window()->windowHandle();
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, m_at);
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, m_at, 30);
+        QPoint local;
+        QWindow *window = windowAt(m_at, local);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, local);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, local, 30);
         return true;
     }
+
+    /// Types text at the command line and presses Enter.
 
     bool type(const QString &text)
     {
@@ -171,7 +186,7 @@ protected:
             QTest::keyClick(line, Qt::Key_Escape);
     }
 
-    /// Where the hand rests, in the window.
+    /// Where the hand rests, on the screen.
     QPoint m_at;
 
 private:
