@@ -1,0 +1,90 @@
+// Drawings of the corpus read from DXF and from DWG hold the same objects: a DXF drawing saved as
+// DWG comes back with the classes the DXF read gave, and the DWG and DXF twins of one drawing
+// read alike.
+#include "PvDbRoundTrip.h"
+#include "PvDwgCorpusFixture.h"
+#include "PvTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kDwgFormats[] = {"dwg-AC1014", "dwg-AC1015", "dwg-AC1018",
+                                   "dwg-AC1021", "dwg-AC1024", "dwg-AC1027"};
+
+class PvDbTwinFormatsCorpusTest : public PvDwgCorpusSaveFixture
+{
+protected:
+    /// The digest of the corpus drawing at path; an empty one (and a failure) when it does not load.
+    PvRoundTripDigest load(const std::string &path)
+    {
+        KtDbDatabase db(false, true);
+        const Tavo::ErrorStatus es = pvRoundTripLoad(db, m_dir + "/" + path);
+        EXPECT_EQ(es, Tavo::eOk) << path;
+        return es == Tavo::eOk ? pvRoundTripDigest(db, pvRoundTripIsDwg(path))
+                               : PvRoundTripDigest();
+    }
+
+    /// The digest of the corpus drawing at path saved in format and read back.
+    PvRoundTripDigest saveAndReload(const std::string &path, const char *name)
+    {
+        const PvRoundTripFormat *format = pvRoundTripFormat(name);
+        EXPECT_NE(format, nullptr) << name;
+        if (!format)
+            return PvRoundTripDigest();
+        KtDbDatabase db(false, true);
+        EXPECT_EQ(pvRoundTripLoad(db, m_dir + "/" + path), Tavo::eOk) << path;
+        const std::string output = m_temp.path() + "/saved" + format->extension();
+        EXPECT_EQ(pvRoundTripSave(db, *format, output), Tavo::eOk) << name;
+        KtDbDatabase reloaded(false, true);
+        EXPECT_EQ(pvRoundTripLoad(reloaded, output), Tavo::eOk) << name;
+        return pvRoundTripDigest(reloaded, format->dwg);
+    }
+
+    PvTempDir m_temp{"pvtwinformats"};
+};
+
+/// The class an entity's description names (its second word).
+std::string entityClass(const PvRoundTripDigest &digest, const std::string &handle)
+{
+    const auto found = digest.entities.find(handle);
+    if (found == digest.entities.end())
+        return "missing";
+    const std::string &text = found->second.text;
+    const std::size_t first = text.find(' ');
+    const std::size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
+    return second == std::string::npos ? text : text.substr(first + 1, second - first - 1);
+}
+
+} // namespace
+
+// A SHAPE of a DXF file is a shape; the DWG record of every version the database writes reads
+// back as one too, with the same values, not as a placeholder that keeps the record.
+TEST_F(PvDbTwinFormatsCorpusTest, ShapesOfADxfDrawingComeBackFromEveryDwgVersionAsShapes)
+{
+    for (const char *path : {"dxf/libredwg/test__test-data__2000__entities-2d.dxf",
+                             "dxf/libredwg/test__test-data__2000__entities-3d.dxf"}) {
+        SCOPED_TRACE(path);
+        const PvRoundTripDigest read = load(path);
+        std::vector<std::string> shapes;
+        for (const auto &entity : read.entities)
+            if (entity.second.type == "SHAPE")
+                shapes.push_back(entity.first);
+        ASSERT_FALSE(shapes.empty());
+        for (const char *format : kDwgFormats) {
+            SCOPED_TRACE(format);
+            const PvRoundTripDigest back = saveAndReload(path, format);
+            EXPECT_EQ(back.placeholders.count("SHAPE"), 0u);
+            for (const std::string &handle : shapes) {
+                EXPECT_EQ(entityClass(back, handle), "AcDbShape") << handle;
+                const auto found = back.entities.find(handle);
+                ASSERT_NE(found, back.entities.end()) << handle;
+                EXPECT_EQ(found->second.text, read.entities.at(handle).text);
+            }
+        }
+    }
+}
