@@ -88,3 +88,30 @@ TEST_F(PvDbTwinFormatsCorpusTest, ShapesOfADxfDrawingComeBackFromEveryDwgVersion
         }
     }
 }
+
+// A proxy record whose class the program has is an object of that class whichever format holds
+// it: read from an R14 DXF file and read back from the DWG files it is saved as, the drawing keeps
+// the same objects as placeholders, and the multileader is one.
+TEST_F(PvDbTwinFormatsCorpusTest, ProxiesOfKnownClassesReadAsTheirClassesFromDxfAsFromDwg)
+{
+    const struct
+    {
+        const char *path;
+        const char *multileader;
+    } drawings[] = {
+            {"dxf/libredwg/test__test-data__example_r14.dxf", "640"},
+            {"dxf/libredwg/test__test-data__r14__Leader.dxf", nullptr},
+    };
+
+    for (const auto &drawing : drawings) {
+        SCOPED_TRACE(drawing.path);
+        const PvRoundTripDigest read = load(drawing.path);
+        EXPECT_EQ(read.placeholders.count("MULTILEADER"), 0u);
+        if (drawing.multileader)
+            EXPECT_EQ(entityClass(read, drawing.multileader), "AcDbMLeader");
+        for (const char *format : kDwgFormats) {
+            SCOPED_TRACE(format);
+            EXPECT_EQ(saveAndReload(drawing.path, format).placeholders, read.placeholders);
+        }
+    }
+}
