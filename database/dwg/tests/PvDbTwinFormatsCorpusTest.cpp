@@ -115,3 +115,14 @@ TEST_F(PvDbTwinFormatsCorpusTest, ProxiesOfKnownClassesReadAsTheirClassesFromDxf
         }
     }
 }
+
+// The hatch that an R13 file keeps as a reference to the block of its pieces, with the hatch in
+// the reference's extended data, is a hatch from the DWG file and from its DXF twin alike.
+TEST_F(PvDbTwinFormatsCorpusTest, AHatchKeptAsAReferenceIsAHatchFromDwgAndFromDxf)
+{
+    for (const char *path : {"dwg/libredwg/test__test-data__example_r13.dwg",
+                             "dxf/libredwg/test__test-data__example_r13.dxf"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(entityClass(load(path), "24F"), "AcDbHatch");
+    }
+}

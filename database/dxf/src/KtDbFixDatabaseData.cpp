@@ -209,6 +209,16 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
                 if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
                     (void)imp->composeForLoad(object, 1,
                                               static_cast<KtDb::KtDbDwgVersion>(composeVersion));
+                // An object that took the composed one's place (the hatch of an older file's
+                // block reference) holds its id now, open as it was made: the composed one is
+                // nobody's.
+                if (object->objectId().isNull()) {
+                    if (KtDbObject *taker = stub->object();
+                        taker && taker != object && taker->isWriteEnabled())
+                        (void)taker->close();
+                    delete object;
+                    continue;
+                }
                 (void)object->downgradeOpen();
             }
             (void)object->close();
