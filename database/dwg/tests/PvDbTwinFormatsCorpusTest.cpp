@@ -1,6 +1,6 @@
 // Drawings of the corpus read from DXF and from DWG hold the same objects: a DXF drawing saved as
 // DWG comes back with the classes the DXF read gave, and the DWG and DXF twins of one drawing
-// read alike.
+// read alike; what a DXF file keeps in its data-storage section goes back into the file written.
 #include "PvDbRoundTrip.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvTestSupport.h"
@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +61,33 @@ std::string entityClass(const PvRoundTripDigest &digest, const std::string &hand
     const std::size_t first = text.find(' ');
     const std::size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
     return second == std::string::npos ? text : text.substr(first + 1, second - first - 1);
+}
+
+/// The data-storage records of a DXF file: the name of each record's data and its handle.
+std::multiset<std::pair<std::string, std::string>> dsRecordsOf(const std::string &path)
+{
+    std::multiset<std::pair<std::string, std::string>> records;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::string previous;
+    std::string handle;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (previous == "  2" && line == "ACDSDATA")
+            inSection = true;
+        else if (previous == "  0" && line == "ENDSEC")
+            inSection = false;
+        else if (inSection && previous == "320")
+            handle = line;
+        else if (inSection && previous == "  2" && !handle.empty()) {
+            records.insert({line, handle});
+            handle.clear();
+        }
+        previous = line;
+    }
+    return records;
 }
 
 } // namespace
@@ -125,4 +155,23 @@ TEST_F(PvDbTwinFormatsCorpusTest, AHatchKeptAsAReferenceIsAHatchFromDwgAndFromDx
         SCOPED_TRACE(path);
         EXPECT_EQ(entityClass(load(path), "24F"), "AcDbHatch");
     }
+}
+
+// A 2013 DXF file's data-storage section holds a layout's thumbnail and the modeler data of
+// solids: saved as 2013 DXF, the file written holds every record again, under its handle.
+TEST_F(PvDbTwinFormatsCorpusTest, TheDataStorageRecordsOfADxfFileAreWrittenBack)
+{
+    const std::string input = m_dir + "/dxf/libredwg/test__test-data__example_2013.dxf";
+    const auto records = dsRecordsOf(input);
+    ASSERT_EQ(records.count({"Thumbnail_Data", "22"}), 1u);
+    ASSERT_EQ(records.size(), 4u);
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvRoundTripLoad(db, input), Tavo::eOk);
+    const std::string output = m_temp.path() + "/saved.dxf";
+    ASSERT_EQ(pvRoundTripSave(db, *pvRoundTripFormat("dxf-2013"), output), Tavo::eOk);
+    EXPECT_EQ(dsRecordsOf(output), records);
+    // Written again from the drawing in memory, the file holds them once more.
+    const std::string again = m_temp.path() + "/again.dxf";
+    ASSERT_EQ(pvRoundTripSave(db, *pvRoundTripFormat("dxf-2013"), again), Tavo::eOk);
+    EXPECT_EQ(dsRecordsOf(again), records);
 }
