@@ -423,24 +423,28 @@ Tavo::ErrorStatus KtDbBlockReferenceImp::composeForLoad(KtDbObject *object, int 
     // A reference has a sequence end only with attributes, which closing it makes: the complex
     // entities' composing would give every reference one.
     (void)KtDbEntityImp::composeForLoad(object, fileType, version);
+    // Hatches of files without a hatch entity: a hatch that takes the reference's place leaves
+    // nothing of it to compose, and the block of its pieces gains no reference.
+    if (composeHatchFromBlockRef(fileType, version))
+        return Tavo::eOk;
     if (hasChain())
         (void)chain().composeSubents(facade(), fileType, version);
     const KtDbObjectId self = objectId();
     if (self.isNull())
         return Tavo::eOk;
     refFilingRegister(m_blockRecordId, self, m_inRecordList);
-    // Hatches of files without a hatch entity.
-    (void)composeHatchFromBlockRef(fileType, version);
     return Tavo::eOk;
 }
 
 bool KtDbBlockReferenceImp::composeHatchFromBlockRef(int fileType, KtDb::KtDbDwgVersion version)
 {
-    // A DWG file before R14 holds a hatch as a reference to the block of its exploded pieces,
-    // with the hatch in the reference's "ACAD" data; the hatch takes the reference's place. What
-    // a save lent the file is no such reference.
+    // A file before R14, DWG or its DXF twin, holds a hatch as a reference to the block of its
+    // exploded pieces, with the hatch in the reference's "ACAD" data; the hatch takes the
+    // reference's place, whichever of the two formats it was read from. What a save lent the
+    // file is no such reference.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
-    if (fileType != 0 || static_cast<int>(version) > KtDb::kDwgAC1013 || facade()->isErased()
+    const bool fromFile = fileType == 0 || fileType == 1;
+    if (!fromFile || static_cast<int>(version) > KtDb::kDwgAC1013 || facade()->isErased()
         || (db && db->isTakingBackSave()))
         return false;
     auto *reference = KtDbBlockReference::cast(facade());

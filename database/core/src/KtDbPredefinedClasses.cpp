@@ -176,7 +176,6 @@ const KtDbPredefinedClass kPredefinedClasses[] = {
 // Classes registered for their numbers and names whose own fields are not filed yet: reading
 // one would keep only the common fields and lose the rest of its record.
 KtRxClass *(*const kFilingPending[])() = {
-        &KtDbShape::desc,
         // Its filing answers eNotImplementedYet: the record is kept whole.
         &KtDbOleFrame::desc,
         &KtDbLongTransaction::desc,

@@ -6,7 +6,11 @@
 #include "KtDbDsRecords.h"
 #include "KtDbDxfFiler.h"
 #include "KtDbHandle.h"
+#include "KtDbHandleTable.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbStub.h"
 #include "KtDbSystemInternals.h"
 #include "PvException.h"
 #include "PvStreamBuf.h"
@@ -491,7 +495,13 @@ Tavo::ErrorStatus Record::dxfOutFields(KtDbDxfFiler *filer) const
 
 void Record::endLoading()
 {
-    if (m_items.size() != 2 || !database() || m_items[1].m_name.compare(L"ASM_Data") != 0)
+    // The modeler data of a solid, which the solid of the handle takes when it composes, and the
+    // thumbnail of a layout, which the layout takes at once, as from a DWG file: a layout of
+    // the current version does not compose after reading.
+    if (m_items.size() != 2 || !database())
+        return;
+    const bool modeler = m_items[1].m_name.compare(L"ASM_Data") == 0;
+    if (!modeler && m_items[1].m_name.compare(L"Thumbnail_Data") != 0)
         return;
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(database());
     KtDbDsRecords *records = imp ? imp->dsRecords() : nullptr;
@@ -507,7 +517,21 @@ void Record::endLoading()
         return;
     }
     const PvBinaryData &bytes = m_items[1].m_bytes;
-    records->addDsRecord(KtDbHandle(handle), bytes);
+    if (modeler) {
+        records->addDsRecord(KtDbHandle(handle), bytes);
+        return;
+    }
+    // A thumbnail of anything but a layout has no object to show it.
+    KtDbObjectId owner;
+    KtDbObject *object = nullptr;
+    if (imp->getKtDbObjectId(owner, false, KtDbHandle(handle)) != Tavo::eOk || owner.isNull()
+        || ktdbOpenKtDbObject(object, owner, KtDb::kForWrite) != Tavo::eOk || !object)
+        return;
+    if (KtDbLayout::cast(object)) {
+        records->addDsRecord(KtDbHandle(handle), bytes);
+        static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object))->takeDsThumbnail();
+    }
+    (void)object->close();
 }
 
 // ---- the fixed schema set and DXF output ----------------------------------------------------
@@ -579,6 +603,49 @@ void KtDbDatabaseDsDataInfo::initializeDsSchema(const KtDbDsRecords &records)
     m_schDat.push_back(segment);
 }
 
+namespace {
+
+// The thumbnails the layouts took from the file they were read from, by handle.
+std::vector<std::pair<std::uint64_t, PvBinaryData>> dsLayoutThumbnails(KtDbImpDatabase *imp)
+{
+    std::vector<std::pair<std::uint64_t, PvBinaryData>> thumbnails;
+    KtDbHandleTable *handles = imp->handleTable();
+    if (!handles)
+        return thumbnails;
+    KtDbStubTableIterator walk(handles);
+    for (walk.start(); !walk.done(); walk.next()) {
+        KtDbStub *stub = walk.stub();
+        if (!stub || stub->isSet(KtDbStub::kErased) || !KtDbLayout::cast(stub->object()))
+            continue;
+        KtDbObject *object = nullptr;
+        if (ktdbOpenKtDbObject(object, KtDbObjectId(stub), KtDb::kForRead) != Tavo::eOk || !object)
+            continue;
+        const auto *layout =
+                static_cast<const KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(object));
+        const KtArray<unsigned char> &bitmap = layout->dsThumbnail();
+        if (!bitmap.isEmpty())
+            thumbnails.emplace_back(
+                    object->objectId().handle().value(),
+                    PvBinaryData(bitmap.asArrayPtr(),
+                                 bitmap.asArrayPtr() + static_cast<std::size_t>(bitmap.length())));
+        (void)object->close();
+    }
+    return thumbnails;
+}
+
+// The schema of the layouts' thumbnails, number 0 before the modeler data's: a record of each
+// layout's handle and its bitmap, with the attributes of the modeler data's schema.
+Schema dsThumbnailSchema(const Schema &solid)
+{
+    Schema thumbnail = solid;
+    thumbnail.m_number = 0;
+    thumbnail.m_name = L"AcDb_Thumbnail_Schema";
+    thumbnail.m_properties[1].m_name = L"Thumbnail_Data";
+    return thumbnail;
+}
+
+} // namespace
+
 Tavo::ErrorStatus KtDbDatabaseDsDataInfo::dxfOut(KtDbDxfFiler *filer)
 {
     KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
@@ -586,11 +653,31 @@ Tavo::ErrorStatus KtDbDatabaseDsDataInfo::dxfOut(KtDbDxfFiler *filer)
         return Tavo::eNoDatabase;
     const KtDbDsRecords &records = *imp->dsRecords();
     initializeDsSchema(records);
+    const std::vector<std::pair<std::uint64_t, PvBinaryData>> thumbnails = dsLayoutThumbnails(imp);
+    std::vector<Schema> schemas = m_schDat.front().schemas;
+    // With thumbnails their schema comes first: every other schema's number, and the numbers
+    // of the schemas its attributes name, move one up.
+    const std::int32_t shift = thumbnails.empty() ? 0 : 1;
+    for (Schema &schema : schemas) {
+        schema.m_number += shift;
+        for (SchemaDxfProperty &attribute : schema.m_attributes) {
+            attribute.m_attributeSchema += shift;
+            if (attribute.m_targetIndex >= 0)
+                attribute.m_targetIndex += shift;
+        }
+    }
+    if (shift) {
+        Schema thumbnail = dsThumbnailSchema(schemas.front());
+        for (SchemaDxfProperty &attribute : thumbnail.m_attributes)
+            if (attribute.m_targetIndex >= 0)
+                attribute.m_targetIndex = 0;
+        schemas.insert(schemas.begin(), thumbnail);
+    }
     (void)filer->writeString(0, L"SECTION");
     (void)filer->writeString(2, L"ACDSDATA");
     (void)filer->writeInt16(70, 2);
     (void)filer->writeInt16(71, 2);
-    for (const Schema &schema : m_schDat.front().schemas) {
+    for (const Schema &schema : schemas) {
         (void)filer->writeString(0, L"ACDSSCHEMA");
         (void)schema.dxfOutFields(filer);
     }
@@ -600,9 +687,17 @@ Tavo::ErrorStatus KtDbDatabaseDsDataInfo::dxfOut(KtDbDxfFiler *filer)
     record.m_items[0].m_name = L"AcDbDs::ID";
     record.m_items[0].m_type = 10;
     record.m_items[0].m_code = 320;
-    record.m_items[1].m_name = L"ASM_Data";
+    record.m_items[1].m_name = L"Thumbnail_Data";
     record.m_items[1].m_type = 15;
     record.m_items[1].m_code = 94;
+    for (const auto &thumbnail : thumbnails) {
+        record.m_items[0].m_text = dsHandleText(thumbnail.first);
+        record.m_items[1].m_bytes = thumbnail.second;
+        (void)filer->writeString(0, L"ACDSRECORD");
+        (void)record.dxfOutFields(filer);
+    }
+    record.m_schemaNumber = shift;
+    record.m_items[1].m_name = L"ASM_Data";
     for (const auto &entry : records.records()) {
         PvBinaryData &bytes = record.m_items[1].m_bytes;
         const std::uint64_t length = entry.second->length();

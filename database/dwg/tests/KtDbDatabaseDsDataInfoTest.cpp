@@ -566,8 +566,8 @@ TEST_F(KtDbDsDataDxfTest, RecordsWithoutAUsableHandleOrAsmDataAreDropped)
     KtDbDatabase read(false, true);
     ASSERT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
     std::remove(path.c_str());
-    // A 320 text and a 161 number give handles; bad texts are dropped and counted, and a record
-    // whose bytes are not "ASM_Data" adds nothing.
+    // A 320 text and a 161 number give handles; bad texts are dropped and counted, and the
+    // thumbnail of a handle that is no layout's adds nothing.
     ASSERT_EQ(records(&read).records().size(), 2u);
     EXPECT_EQ(dsBytesOf(records(&read).getDsRecords(KtDbHandle(0xAB))[0]),
               (PvBinaryData{0xA1, 0xB2, 0xC3}));

@@ -226,9 +226,10 @@ TEST(PvDbClassFilingPending, NamesTheClassesThatFileOnlyTheirCommonFields)
                                  ktrxFindClass(L"AcDb2LineAngularDimension"),
                                  ktrxFindClass(L"AcDbRadialDimension"),
                                  ktrxFindClass(L"AcDbDiametricDimension"),
+                                 ktrxFindClass(L"AcDbShape"),
                                  static_cast<KtRxClass *>(nullptr)})
         EXPECT_FALSE(pvDbClassFilingPending(cls)) << (cls ? phNarrow(cls->name()) : "null");
-    for (const wchar_t *name : {L"AcDbShape"}) {
+    for (const wchar_t *name : {L"AcDbOleFrame", L"AcDbLongTransaction"}) {
         const KtRxClass *cls = ktrxFindClass(name);
         ASSERT_NE(cls, nullptr) << phNarrow(name);
         EXPECT_TRUE(pvDbClassFilingPending(cls)) << phNarrow(name);

@@ -44,6 +44,7 @@
 #include "KtDbPolyline.h"
 #include "KtDbProxyConversion.h"
 #include "KtDbProxyEntity.h"
+#include "KtDbRText.h"
 #include "KtDbRadialDimensionLarge.h"
 #include "KtDbRegAppTable.h"
 #include "KtDbShape.h"
@@ -601,11 +602,11 @@ long dxfOutAnonymousBlockNumber(const wchar_t *name)
 }
 
 // The kinds an R12 file holds as a reference at the origin to an anonymous block of their
-// pieces: multilines, multiline texts, tolerance frames and multileaders.
+// pieces: multilines, multiline texts, tolerance frames, multileaders and reactive texts.
 bool dxfOutStandsAsR12Block(const KtDbEntity *entity)
 {
     return KtDbMline::cast(entity) || KtDbMText::cast(entity) || KtDbFcf::cast(entity)
-           || KtDbMLeader::cast(entity);
+           || KtDbMLeader::cast(entity) || RText::cast(entity);
 }
 
 // The curves whose piece an R12 block holds as the POLYLINE that stands in for them.
@@ -742,8 +743,8 @@ void KtDbDxfOutController::collectR12Multilines(KtDbBlockTable *table)
                 KtDbEntity *entity = nullptr;
                 if (ktdbOpenKtDbEntity(entity, entityId, KtDb::kForRead) != Tavo::eOk || !entity)
                     continue;
-                // A multiline text, a tolerance frame and a multileader have no R12 record
-                // either: their pieces stand in a block.
+                // A multiline text, a tolerance frame, a multileader and a reactive text have
+                // no R12 record either: their pieces stand in a block.
                 if (dxfOutStandsAsR12Block(entity)) {
                     m_r12MultilineIndex[entityId] = m_r12Multilines.size();
                     KtString name(L"*X");

@@ -20,6 +20,8 @@
 #include "KtDbLinetypeTable.h"
 #include "KtDbObject.h"
 #include "KtDbPolyline.h"
+#include "KtDbProxyConversion.h"
+#include "KtDbProxyInfo.h"
 #include "KtDbStub.h"
 #include "KtDbSymbolTable.h"
 #include "KtDbSystemInternals.h"
@@ -27,6 +29,8 @@
 #include "KtDbTextStyleTable.h"
 #include "KtDbTextStyleTableRecord.h"
 #include "KtDbUCSTable.h"
+#include "KtDbUndeadEntity.h"
+#include "KtDbUndeadObject.h"
 #include "KtDmUtil.h"
 #include "KtRxClass.h"
 #include "KtString.h"
@@ -112,6 +116,33 @@ bool dxfReadOpenUnheard(KtDbImpDatabase *db, KtDbStub *stub)
 
 namespace {
 
+// The proxy records of the file whose classes this program has become objects of their
+// classes, as those of a DWG file do: each placeholder that holds an object's DWG data is
+// tried once every object is read, so that the references of its data find their objects. One
+// whose data does not read as its class stays as it was read. The records of classes read
+// from their own groups hold those groups, not a proxy's data: they stay.
+void fxdTurnProxiesToTheirClasses(KtDbImpDatabase *db)
+{
+    KtDbHandleTable *handles = db->handleTable();
+    if (!handles)
+        return;
+    // The walk first: a conversion changes what the stubs hold.
+    std::vector<KtDbObjectId> proxies;
+    KtDbStubTableIterator walk(handles);
+    for (KtDbStub *stub = walk.stub(); stub; stub = walk.next()) {
+        if (stub->isSet(KtDbStub::kErased))
+            continue;
+        KtDbObject *object = stub->object();
+        if (!object || (!KtDbUndeadEntity::cast(object) && !KtDbUndeadObject::cast(object)))
+            continue;
+        const KtDbProxyInfo *info = pvDbProxyInfoOf(object);
+        if (info && !info->isDataDxf() && info->originalClass())
+            proxies.push_back(KtDbObjectId(stub));
+    }
+    for (const KtDbObjectId &id : proxies)
+        (void)pvDbResurrectPlaceholder(id);
+}
+
 // Walks the stubs of the database's handle table and composes the objects that need it, with
 // the layers unlocked meanwhile.
 Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtDbDwgVersion version)
@@ -145,6 +176,8 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
     if (layers)
         (void)layers->close();
 
+    fxdTurnProxiesToTheirClasses(db);
+
     const int composeVersion = currentVersion ? 31 : static_cast<int>(version);
     if (KtDbHandleTable *handles = db->handleTable()) {
         KtDbStubTableIterator walk(handles);
@@ -176,6 +209,16 @@ Tavo::ErrorStatus fxdCompose(KtDbImpDatabase *db, bool currentVersion, KtDb::KtD
                 if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(object))
                     (void)imp->composeForLoad(object, 1,
                                               static_cast<KtDb::KtDbDwgVersion>(composeVersion));
+                // An object that took the composed one's place (the hatch of an older file's
+                // block reference) holds its id now, open as it was made: the composed one is
+                // nobody's.
+                if (object->objectId().isNull()) {
+                    if (KtDbObject *taker = stub->object();
+                        taker && taker != object && taker->isWriteEnabled())
+                        (void)taker->close();
+                    delete object;
+                    continue;
+                }
                 (void)object->downgradeOpen();
             }
             (void)object->close();

@@ -148,7 +148,8 @@ TEST_F(KtDbHatchCorpusTest, EveryHatchLoadsAndKeepsItsDataThroughADxfSave)
                 return !::testing::Test::HasFatalFailure();
             });
     std::printf("HATCH loaded: %d in %d files\n", count, files);
-    EXPECT_EQ(count, 29);
+    // With the hatch an R13 file keeps as a block reference.
+    EXPECT_EQ(count, 30);
 }
 
 namespace {

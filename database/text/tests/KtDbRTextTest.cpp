@@ -25,13 +25,16 @@
 #include "PvDbRoundTrip.h"
 #include "PvDbTextBoxFont.h"
 #include "PvEntityTestSupport.h"
+#include "PvTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -527,6 +530,70 @@ TEST_F(KtDbRTextSaveTest, OlderThan2000FormatsGetTheExplodedGeometry)
             EXPECT_EQ(text->close(), Tavo::eOk);
         }
     }
+}
+
+// An R12 DXF file has no record for it: a reference under its handle to a block of its pieces
+// stands in, and the drawing in memory keeps the entity.
+TEST_F(KtDbRTextSaveTest, AnR12DxfFileHoldsAReferenceToABlockOfItsPieces)
+{
+    KtDbObjectId id;
+    {
+        KtDbObject *space = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(space, db->currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+        auto *model = KtDbBlockTableRecord::cast(space);
+        ASSERT_NE(model, nullptr);
+        auto *text = new RText;
+        text->setStringContents(L"a.txt");
+        ASSERT_EQ(model->appendKtDbEntity(id, text), Tavo::eOk);
+        ASSERT_EQ(text->close(), Tavo::eOk);
+        ASSERT_EQ(model->close(), Tavo::eOk);
+    }
+    PvTempDir folder("rtext-r12");
+    const std::string path = folder.path() + "/rtext.dxf";
+    ASSERT_EQ(pvRoundTripSave(*db, *pvRoundTripFormat("dxf-R12"), path), Tavo::eOk);
+
+    // The file's groups as (code, value) pairs.
+    std::vector<std::pair<std::string, std::string>> groups;
+    {
+        std::ifstream in(path);
+        std::string code;
+        std::string value;
+        auto trimmed = [](std::string text) {
+            while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+                text.pop_back();
+            return text.substr(std::min(text.size(), text.find_first_not_of(' ')));
+        };
+        while (std::getline(in, code) && std::getline(in, value))
+            groups.emplace_back(trimmed(code), trimmed(value));
+    }
+    const std::string handle = saveLoadHandle(id);
+    // The lines of each block, and the block the reference under the entity's handle names.
+    std::map<std::string, int> lines;
+    std::string block;
+    std::string current;
+    std::string inserted;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto &[code, value] = groups[i];
+        if (code == "0") {
+            current = value;
+            if (value == "LINE" && !block.empty())
+                ++lines[block];
+            if (value == "ENDBLK")
+                block.clear();
+        } else if (current == "BLOCK" && code == "2") {
+            block = value;
+        } else if (current == "INSERT" && code == "5" && value == handle) {
+            for (std::size_t k = i + 1; k < groups.size() && groups[k].first != "0"; ++k)
+                if (groups[k].first == "2")
+                    inserted = groups[k].second;
+        }
+    }
+    ASSERT_FALSE(inserted.empty()) << "no reference under " << handle;
+    EXPECT_EQ(lines[inserted], 2);
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+    EXPECT_NE(RText::cast(object), nullptr);
+    (void)object->close();
 }
 
 // Saved whole, the entity comes back as its class (or, before 2000, as the block reference of
