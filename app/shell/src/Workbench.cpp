@@ -44,6 +44,9 @@ namespace {
 // The first actions of the first menu (open and the like) stay usable with no drawing open.
 const int kFirstMenuKeptActions = 3;
 
+// How often a close asked while a drawing opens is asked again.
+const int kExitRetryMilliseconds = 200;
+
 QList<QMenu *> globalMenus(ServicesInterface *core)
 {
     EnvironmentInterface *environment = core ? core->environment() : nullptr;
@@ -538,6 +541,16 @@ bool Workbench::OnPvExitApp()
 {
     if (!m_mainWindow)
         return true;
+    // While a drawing opens (its refusal box may be waiting), its document is in use: closing
+    // it would pull it from under the open. The close is asked again once the open has ended.
+    if (m_docTemplate && m_docTemplate->isBusy()) {
+        const QPointer<MainWindow> window = m_mainWindow;
+        QTimer::singleShot(kExitRetryMilliseconds, window, [window] {
+            if (window)
+                window->close();
+        });
+        return false;
+    }
     SettingsHelper settings(m_core);
     m_mainWindow->saveSettings(settings, this);
     m_mainWindow->closeAll();

@@ -67,6 +67,11 @@ QStringList g_unnamedOpens;
 QtMessageHandler g_formerHandler = nullptr;
 /// Set while a message box waits for its answer: the runs look at nothing meanwhile.
 bool g_boxWaiting = false;
+/// Set in the child: while a box waits, the main window is closed, as by a user who closes
+/// the program with a refusal showing.
+bool g_closeWhileBoxWaits = false;
+/// The names of the drawings shown when a box was answered, one list a box.
+QList<QStringList> g_shownAfterBox;
 
 /// Keeps the text and answers as a user who keeps nothing: No to a question, else OK.
 int answerRefusedBox(const wchar_t *text, unsigned int type)
@@ -75,9 +80,21 @@ int answerRefusedBox(const wchar_t *text, unsigned int type)
     if (QCoreApplication::instance() && !g_boxWaiting) {
         g_boxWaiting = true;
         QEventLoop waiting;
+        if (g_closeWhileBoxWaits)
+            QTimer::singleShot(100, &waiting, [] {
+                auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+                if (app && app->mainWindow())
+                    app->mainWindow()->close();
+            });
         QTimer::singleShot(400, &waiting, &QEventLoop::quit);
         waiting.exec();
         g_boxWaiting = false;
+        QStringList shown;
+        auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
+        if (app && app->workbench())
+            for (const PVUI::DrawingWindow *window : app->workbench()->drawingWindows())
+                shown << QFileInfo(window->drawingFullPath()).fileName();
+        g_shownAfterBox << shown;
     }
     const unsigned int buttons = type & MB_TYPEMASK;
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
@@ -453,6 +470,41 @@ int runRefusedStart(int &argc, char **argv, const RefusedDrawing &drawing, const
     return app.run();
 }
 
+/// The child's side of a run whose main window is closed while a refusal shows: of the
+/// command line's drawing, or, with asked, of the drawing File > Open asks for with the command
+/// line's drawing open. The program ends once the open has ended, after one box, and the
+/// drawing open before is still shown when the box is answered.
+int runClosedMeanwhile(int &argc, char **argv, const QString &report,
+                       const QList<RefusedDrawing> &asked, const QString &openBefore)
+{
+    g_report = report;
+    g_asked = asked;
+    g_closeWhileBoxWaits = true;
+    (void)PvSetMessageBoxAnswerHook(&answerRefusedBox);
+    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+    (void)PVUI::pvEnsureUtf8CharacterType();
+    PVUI::Application app(argc, argv);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&app, openBefore] {
+        QStringList faults;
+        if (g_boxes.size() != 1)
+            faults << QStringLiteral("%1 boxes: ").arg(g_boxes.size()) + g_boxes.join(" | ");
+        else if (!openBefore.isEmpty() && !g_shownAfterBox.value(0).contains(openBefore))
+            faults << QStringLiteral("after the box: ") + g_shownAfterBox.value(0).join(" | ");
+        if (app.workbench() && !app.workbench()->drawingWindows().isEmpty())
+            faults << QStringLiteral("%1 drawing windows")
+                              .arg(app.workbench()->drawingWindows().size());
+        QFile file(g_report);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write("looked\n");
+            for (const QString &fault : qAsConst(faults))
+                file.write(fault.toUtf8() + '\n');
+        }
+    });
+    // A close that is lost leaves the program running: it is ended with a code of its own.
+    QTimer::singleShot(40000, [] { std::_Exit(3); });
+    return app.run();
+}
+
 void startRefusedRun()
 {
     if (!g_asked.isEmpty())
@@ -517,6 +569,27 @@ TEST_F(PvOpenRefusedTest, A2018DrawingOnTheCommandLineSaysWhyAndLeavesNoEmptyDra
     EXPECT_EXIT(std::_Exit(runRefusedStart(argc, argv, drawing, report)),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(findings(), "");
+}
+
+TEST_F(PvOpenRefusedTest, TheProgramClosedWhileARefusalShowsEndsAfterTheOpen)
+{
+    const QString refused = copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
+                                   QStringLiteral("columns 2018.dxf"));
+    const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                                QStringLiteral("open.dxf"));
+    ASSERT_FALSE(refused.isEmpty());
+    ASSERT_FALSE(open.isEmpty());
+    for (const bool byFileOpen : {false, true}) {
+        SCOPED_TRACE(byFileOpen ? "File > Open" : "command line");
+        (void)QFile::remove(report);
+        const QList<RefusedDrawing> asked = {{refused, QStringLiteral("newer than 2013")}};
+        char **argv = arguments({byFileOpen ? open.toUtf8() : refused.toUtf8()});
+        EXPECT_EXIT(std::_Exit(runClosedMeanwhile(
+                            argc, argv, report, byFileOpen ? asked : QList<RefusedDrawing>(),
+                            byFileOpen ? QStringLiteral("open.dxf") : QString())),
+                    ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(findings(), "");
+    }
 }
 
 } // namespace
