@@ -63,10 +63,14 @@ namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchTheZooms = false;
+/// The size the main window is given before the first picture; empty keeps the one it opens in.
+QSize g_windowSize;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
 /// Whether the view's first painted frame came from a cache of its visible field alone.
 bool g_firstFrameNarrowed = false;
+/// Set once that first paint was seen.
+bool g_firstFrameSeen = false;
 
 const ITavoGsDevice *deviceOf(const PVUI::DrawingView &view)
 {
@@ -91,6 +95,7 @@ public:
                 if (view->dwgDoc() && view->dwgDoc()->isInitialized() && gsView
                     && gsView->isValid()) {
                     m_seen = true;
+                    g_firstFrameSeen = true;
                     g_firstFrameNarrowed = device->hasNarrowedView();
                 }
             }
@@ -248,6 +253,15 @@ private:
         PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
         if (!doc || !doc->GetDatabase())
             return false;
+        QMainWindow *main = m_app->mainWindow();
+        // The window grows once its first frame showed, as a user would make it larger.
+        if (!g_windowSize.isEmpty() && main->size() != g_windowSize) {
+            if (!g_firstFrameSeen)
+                return false;
+            main->resize(g_windowSize);
+            m_stepClock.start();
+            return false;
+        }
         pointerAway();
         // The main window takes its place before anything is looked at.
         if (m_stepClock.elapsed() < 2000)
@@ -421,33 +435,48 @@ protected:
         PvShellWindowRunTest::SetUp();
         g_zoomReport = data.path() + QStringLiteral("/report.txt");
     }
+
+    /// Runs the zooms on the corner drawing with the main window of windowSize (empty: as it
+    /// opens); each zoom frames the whole drawing and each ZOOM Previous shows the corner again.
+    void expectZoomsFrameTheDrawingAndPreviousTheCorner(QSize windowSize)
+    {
+        const QString drawing = data.path() + QStringLiteral("/mixed-corner.dxf");
+        // The drawing is made in a child of its own, so that the run starts in a fresh process.
+        EXPECT_EXIT({ std::_Exit(writeCornerDrawing(drawing) ? 0 : 1); },
+                    ::testing::ExitedWithCode(0), "");
+        ASSERT_TRUE(QFile::exists(drawing));
+        char **argv = arguments({drawing.toLocal8Bit()});
+        EXPECT_EXIT(
+                {
+                    g_watchTheZooms = true;
+                    g_windowSize = windowSize;
+                    std::_Exit(PVUI::pvShellMain(argc, argv));
+                },
+                ::testing::ExitedWithCode(0), "");
+        QStringList lines;
+        ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
+        QStringList faults;
+        for (const QString &line : lines) {
+            std::printf("%s\n", qPrintable(line));
+            if (line != QLatin1String("looked") && !line.contains(QLatin1String(": drawn ")))
+                faults << line;
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first().toStdString(), "looked");
+        EXPECT_EQ(faults.join('\n').toStdString(), "");
+    }
 };
 
 TEST_F(PvZoomShownTest, ExtentsByMenuButtonAndCommandShowTheWholeDrawingAndPreviousTheCorner)
 {
-    const QString drawing = data.path() + QStringLiteral("/mixed-corner.dxf");
-    // The drawing is made in a child of its own, so that the run starts in a fresh process.
-    EXPECT_EXIT({ std::_Exit(writeCornerDrawing(drawing) ? 0 : 1); }, ::testing::ExitedWithCode(0),
-                "");
-    ASSERT_TRUE(QFile::exists(drawing));
-    char **argv = arguments({drawing.toLocal8Bit()});
-    EXPECT_EXIT(
-            {
-                g_watchTheZooms = true;
-                std::_Exit(PVUI::pvShellMain(argc, argv));
-            },
-            ::testing::ExitedWithCode(0), "");
-    QStringList lines;
-    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
-    QStringList faults;
-    for (const QString &line : lines) {
-        std::printf("%s\n", qPrintable(line));
-        if (line != QLatin1String("looked") && !line.contains(QLatin1String(": drawn ")))
-            faults << line;
-    }
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.first().toStdString(), "looked");
-    EXPECT_EQ(faults.join('\n').toStdString(), "");
+    expectZoomsFrameTheDrawingAndPreviousTheCorner(QSize());
+}
+
+// Regression: in a window this large the circles of the corner, sampled again for the whole
+// drawing's view, came back from ZOOM Previous as polygons.
+TEST_F(PvZoomShownTest, PreviousShowsTheCornerAsFirstDrawnInALargeWindow)
+{
+    expectZoomsFrameTheDrawingAndPreviousTheCorner(QSize(1200, 760));
 }
 
 } // namespace

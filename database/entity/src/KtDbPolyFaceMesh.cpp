@@ -753,8 +753,13 @@ bool KtDbPolyFaceMeshImp::worldDraw(KtGiWorldDraw *worldDraw)
     }
     if (shell.vertexCount() < 3 || !shell.hasFaces())
         return true;
-    worldDraw->subEntityTraits().setLineType(db->continuousLinetype());
+    KtGiSubEntityTraits &traits = worldDraw->subEntityTraits();
+    traits.setLineType(db->continuousLinetype());
+    // A mesh shows its visible edges only, whatever fill the entity drawn before it left.
+    const KtGiFillType savedFill = traits.fillType();
+    traits.setFillType(kKtGiFillNever);
     (void)shell.draw(worldDraw->geometry());
+    traits.setFillType(savedFill);
     return true;
 }
 

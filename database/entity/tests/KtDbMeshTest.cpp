@@ -449,6 +449,26 @@ TEST_F(KtDbMeshTest, IntersectionsOfSharedEdgesComeOnce)
     }
 }
 
+// Regression: the mesh took the fill type the entity drawn before it left (a solid, a wide
+// polyline), and its faces were drawn filled where only the visible edges show.
+TEST_F(KtDbMeshTest, PolyFaceDrawsOnlyItsVisibleEdgesWhateverFillCameBefore)
+{
+    std::unique_ptr<KtDbPolyFaceMesh> mesh(meshOfSquareAndTriangle());
+    for (KtGiFillType before : {kKtGiFillAlways, kKtGiFillNever}) {
+        SCOPED_TRACE(before == kKtGiFillAlways ? "after a filled entity" : "after an outline");
+        PvPlanarWorldDraw draw;
+        draw.drawContext.setDatabase(db.get());
+        draw.traits.setFillType(before);
+        EXPECT_TRUE(mesh->worldDraw(&draw));
+        ASSERT_EQ(draw.log.shells.size(), 1u);
+        const PvPlanarDrawLog::Shell &shell = draw.log.shells[0];
+        EXPECT_EQ(shell.fill, kKtGiFillNever);
+        // The square's third edge, from corner -3, is hidden.
+        EXPECT_EQ(shell.visibility, (std::vector<int>{1, 1, 0, 1, 1, 1, 1}));
+        EXPECT_EQ(draw.traits.fillType(), before);
+    }
+}
+
 TEST_F(KtDbMeshTest, SizesPromisingMoreThanTheVerticesCostNothing)
 {
     // Sizes as a damaged file may give them, over nine vertices.

@@ -31,8 +31,9 @@ struct PvPlanarDrawLog
     {
         std::vector<KtGePoint3d> vertices;
         std::vector<int> faces;
-        std::vector<std::int64_t> markers; ///< per edge, when edge data came
-        std::vector<int> visibility;       ///< per edge, when visibilities came
+        std::vector<std::int64_t> markers;  ///< per edge, when edge data came
+        std::vector<int> visibility;        ///< per edge, when visibilities came
+        KtGiFillType fill = kKtGiFillNever; ///< the traits' fill type when the shell came
     };
 
     std::vector<std::vector<KtGePoint3d>> polylines;
@@ -142,8 +143,11 @@ public:
                const int *faces, const KtGiEdgeData *edges, const KtGiFaceData *,
                const KtGiVertexData *, const resbuf *, bool) const override
     {
-        PvPlanarDrawLog::Shell shell{
-                mapped(count, vertices), std::vector<int>(faces, faces + faceCount), {}, {}};
+        PvPlanarDrawLog::Shell shell{mapped(count, vertices),
+                                     std::vector<int>(faces, faces + faceCount),
+                                     {},
+                                     {},
+                                     traits.fillType()};
         size_t edgeCount = 0;
         for (std::uint32_t i = 0; i < faceCount;) {
             const std::uint32_t size = static_cast<std::uint32_t>(std::abs(faces[i]));

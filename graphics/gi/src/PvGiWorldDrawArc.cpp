@@ -79,9 +79,13 @@ int PvGiWorldDrawImpl::GetNumSampleOfCurve(KtGe::EntityId kind, double startPara
         if (h >= -1.0 && h <= 1.0)
             candidate = std::trunc(kArcPi / std::acos(h));
     } else {
+        // An arc takes its share of the chords of the whole circle of its size, rounded up:
+        // truncated after taking the share, short arcs got fewer and longer chords than the
+        // circle beside them and showed as polygons where the circle was smooth.
         const double pixels = radius / (m_pixelSize / m_modelScale);
-        candidate = std::trunc(std::sqrt(m_circleZoomPercent * pixels) * kChordsPerRootPixel
-                               * fraction);
+        const int circleChords = arcTruncateInto(
+                std::sqrt(m_circleZoomPercent * pixels) * kChordsPerRootPixel, 0, kMostChords);
+        candidate = std::ceil((circleChords + 3) / 4 * 4 * fraction - 1e-9);
     }
     int count = arcTruncateInto(candidate, minimum, kMostChords);
     if (std::fabs(fraction - 1.0) < 1e-10)

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -130,7 +131,8 @@ TEST(PvGiArc, ArcCountsDependOnKindSweepAndPlotting)
     const PvGiWorldDrawImpl &w = f.worldDraw;
     // Small arcs fall to the minimum of their kind; only full turns round up to four chords.
     EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestPi / 2, 1), 3);
-    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc2d, 0, kArcTestPi / 2, 1000), 26);
+    // A quarter of the 104 chords of its circle (101.9 raised to a multiple of four).
+    EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc2d, 0, kArcTestPi / 2, 1000), 27);
     EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc3d, 0, kArcTestPi, 1), 11);
     EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kEllipArc2d, 0, kArcTestTwoPi, 1), 21);
     // An end before the start is the sweep that turns on through the full circle.
@@ -152,6 +154,52 @@ TEST(PvGiArc, ArcCountsDependOnKindSweepAndPlotting)
     EXPECT_EQ(w.GetNumSampleOfCurve(KtGe::kCircArc3d, 0, kArcTestTwoPi, 1e9), 401);
     EXPECT_TRUE(f.worldDraw.circle(KtGePoint3d(0, 0, 0), 1e9, KtGeVector3d::kZAxis));
     EXPECT_EQ(f.onlyPoints().size(), 401u);
+}
+
+/// The widest gap between a drawn chord's middle and the true curve, in pixels (one per unit).
+double widestSagitta(const std::vector<KtGePoint2d> &points, double radius)
+{
+    double widest = 0;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+        const KtGePoint2d middle((points[k - 1].x + points[k].x) / 2,
+                                 (points[k - 1].y + points[k].y) / 2);
+        widest = std::max(widest, radius - middle.distanceTo(KtGePoint2d(0, 0)));
+    }
+    return widest;
+}
+
+// Regression: a quarter arc of 45 pixels at zoom percent 100 was drawn in 5 chords where the
+// circle of its size has 24 to the turn, and bulge arcs of a tenth of a turn in 2.
+TEST(PvGiArc, ArcChordsAreNoCoarserThanTheCircleOfTheirSize)
+{
+    struct Case
+    {
+        const char *name;
+        int zoomPercent;
+        double radius;
+        double sweep;
+    };
+
+    const Case cases[] = {
+            {"quarter of 45 pixels", 100, 45.26, kArcTestPi / 2},
+            {"quarter of 60 pixels", 100, 60, kArcTestPi / 2},
+            {"tenth of a turn of 48 pixels", 100, 47.8, 0.101 * kArcTestTwoPi},
+            {"three quarters of 13 pixels", 100, 12.7, 1.5 * kArcTestPi},
+            {"sixth of a turn of 1900 pixels", 100, 1900, kArcTestTwoPi / 6},
+            {"quarter of 45 pixels, zoom percent 1000", 1000, 45.26, kArcTestPi / 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ArcFixture round(c.zoomPercent);
+        EXPECT_TRUE(round.worldDraw.circle(KtGePoint3d(0, 0, 0), c.radius, KtGeVector3d::kZAxis));
+        const double circle = widestSagitta(round.onlyPoints(), c.radius);
+        ArcFixture f(c.zoomPercent);
+        EXPECT_TRUE(f.worldDraw.circularArc(KtGePoint3d(0, 0, 0), c.radius, KtGeVector3d::kZAxis,
+                                            KtGeVector3d::kXAxis, c.sweep, kKtGiArcSimple));
+        const std::vector<KtGePoint2d> arc = f.onlyPoints();
+        ASSERT_GE(arc.size(), 3u);
+        EXPECT_LE(widestSagitta(arc, c.radius), circle + 1e-9);
+    }
 }
 
 TEST(PvGiArc, CurveCountsOfTwoDimensionalCurves)

@@ -996,6 +996,8 @@ protected:
     bool m_narrowNextBoundary = false;
     bool m_boundaryNarrowed = false;
     bool m_regenerated = false;
+    /// Device pixels per world unit when the cache was last regenerated; 0 before that.
+    double m_regenPixelsPerUnit = 0.0;
     KtGeMatrix3d m_modelToWorld;
     KtGePoint2d m_pixelsPerUnit{1.0, 1.0};
     KtGePoint3d m_position;

@@ -35,6 +35,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CGrPolygonRegion.h"
 
@@ -45,10 +46,22 @@ constexpr unsigned int kRegenLayoutViewportObject = 0x10;
 
 /// The narrowest view, in device pixels, that is regenerated and painted.
 constexpr double kRegenNarrowestView = 10.0;
+/// How much closer than its regeneration a view may be before its curves, sampled for the
+/// farther view, show their chords and it is regenerated.
+constexpr double kRegenCloserView = 1.5;
 
 bool regenHiddenLineMode(int mode)
 {
     return mode == KtGsView::kHiddenLineRemoval || mode == KtGsView::kHiddenLineRemovalShaded;
+}
+
+/// The device pixels a world unit covers in the view, as the world draw measures its pixel size.
+double regenPixelsPerUnit(const PvGsViewImpl &view)
+{
+    KtGePoint2d pixels;
+    view.getNumPixelsInUnitSquare(KtGePoint3d::kOrigin, pixels, true);
+    const double most = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
+    return std::isfinite(most) ? most : 0.0;
 }
 
 /// Every axis of e has its maximum at or above its minimum.
@@ -508,6 +521,12 @@ void PvGsViewImpl::updateGsView()
     if (regenHiddenLineMode(m_mode) && !recordedQueue().isEmpty())
         processModifiedDrawableQueue(recordedQueue(), nullptr);
 
+    // Circles and arcs were sampled by the pixel size of the regeneration: a view brought much
+    // closer since (ZOOM Previous, a grown window) would show them as polygons.
+    const double pixelsPerUnit = regenPixelsPerUnit(*this);
+    if (m_regenPixelsPerUnit > 0.0 && pixelsPerUnit > kRegenCloserView * m_regenPixelsPerUnit)
+        m_viewFlags |= kCacheInvalidFlag;
+
     // 5. The cache was dropped.
     if (m_viewFlags & kCacheInvalidFlag) {
         m_pCommonMan->FreeAll();
@@ -557,6 +576,7 @@ void PvGsViewImpl::updateGsView()
         m_allEntUpdate = true;
         recalVirtualBoundary();
         m_regenerated = true;
+        m_regenPixelsPerUnit = pixelsPerUnit;
         (void)wcsTo2dLimitMatrix(true);
         (void)limit2dToWcsMatrix(true);
 
