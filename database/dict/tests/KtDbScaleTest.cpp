@@ -372,8 +372,10 @@ TEST_F(ScaleListTest, CorpusScalesLoadAsScalesAndSurviveDxf)
                 return true;
             });
     std::filesystem::remove(out);
-    EXPECT_EQ(files, 81);
-    EXPECT_EQ(scales, 1878);
+    // The R13 and R14 files keep their scales as proxy records of the scale class, which read
+    // as scales, as from their DWG twins.
+    EXPECT_EQ(files, 85);
+    EXPECT_EQ(scales, 1978);
 }
 
 TEST_F(ScaleListTest, RegisteredCollectionAddsAndRemovesScaleObjects)

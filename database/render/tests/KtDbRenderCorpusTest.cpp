@@ -435,6 +435,32 @@ std::map<std::string, RenderCorpusRecord> renderCorpusRecords(const std::string 
     return records;
 }
 
+/// The handles of the proxy object records of a DXF text.
+std::set<std::string> renderCorpusProxyHandles(const std::string &text)
+{
+    std::set<std::string> handles;
+    std::istringstream lines(text);
+    std::string code, value;
+    bool proxy = false;
+    bool named = false;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!code.empty() && code.back() == '\r')
+            code.pop_back();
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const std::size_t first = code.find_first_not_of(' ');
+        const std::string trimmed = first == std::string::npos ? code : code.substr(first);
+        if (trimmed == "0") {
+            proxy = value == "ACAD_PROXY_OBJECT";
+            named = false;
+        } else if (proxy && !named && trimmed == "5") {
+            handles.insert(value);
+            named = true;
+        }
+    }
+    return handles;
+}
+
 /// The groups of each render object of a DXF text, by handle.
 std::map<std::string, std::string> renderCorpusWrittenObjects(const std::string &text)
 {
@@ -564,7 +590,7 @@ protected:
 };
 
 // The R13 and R14 files of the corpus also hold visual styles as proxy records of their class;
-// those stay proxies, as do the proxies of every other class there, and are not counted here.
+// read, those become visual styles, as from the DWG twins, and are not counted here.
 TEST_F(KtDbRenderCorpusTest, EveryRenderObjectOfTheCorpusLoadsAsItsClass)
 {
     RenderCorpusCounts inFiles{}, loaded{}, files{};
@@ -572,8 +598,9 @@ TEST_F(KtDbRenderCorpusTest, EveryRenderObjectOfTheCorpusLoadsAsItsClass)
     std::map<std::string, int> added;
     pvDbForEachCorpusDxf("AC1012", "AC1027", [&](const std::string &path, const std::string &) {
         const std::string full = m_dir + "/" + path;
-        const std::map<std::string, RenderCorpusRecord> records =
-                renderCorpusRecords(renderCorpusText(full));
+        const std::string text = renderCorpusText(full);
+        const std::map<std::string, RenderCorpusRecord> records = renderCorpusRecords(text);
+        const std::set<std::string> proxies = renderCorpusProxyHandles(text);
         RenderCorpusCounts fileCounts{};
         for (const auto &record : records)
             ++fileCounts[record.second.kind];
@@ -600,7 +627,7 @@ TEST_F(KtDbRenderCorpusTest, EveryRenderObjectOfTheCorpusLoadsAsItsClass)
                 // Made by the load itself.
                 if (const KtDbMaterial *material = KtDbMaterial::cast(&object))
                     ++added[renderCorpusNarrow(material->name())];
-                else if (!placeholder)
+                else if (!placeholder && proxies.count(handle) == 0)
                     ADD_FAILURE() << kRenderCorpusTypes[kind] << " " << handle << " is no record";
                 return;
             }

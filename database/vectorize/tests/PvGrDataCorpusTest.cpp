@@ -240,6 +240,7 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
         GTEST_SKIP() << "no corpus at " << pvDbCorpusPath();
     const auto found = corpusProxyGraphics();
     int compared = 0;
+    int ofTheirClass = 0;
     for (const auto &file : found) {
         SCOPED_TRACE(file.first);
         KtDbDatabase db(false, true);
@@ -248,9 +249,16 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
         ASSERT_EQ(db.dxfIn(wide.c_str()), Tavo::eOk);
         ktgiGrDataStartUp();
         PvGiRecordingWorldDraw draw(&db);
-        EXPECT_EQ(drawPlaceholders(db, draw), static_cast<int>(file.second.size()));
-        EXPECT_FALSE(draw.log.empty());
+        const int drawn = drawPlaceholders(db, draw);
         ktgiGrDataShutDown();
+        // A proxy of a class the program has reads as that class (the multileaders of the R14
+        // files), is drawn as itself and written as its own record, not as a proxy.
+        const bool readAsTheirClass = drawn == 0;
+        if (readAsTheirClass)
+            ofTheirClass += static_cast<int>(file.second.size());
+        else
+            EXPECT_EQ(drawn, static_cast<int>(file.second.size()));
+        EXPECT_EQ(draw.log.empty(), readAsTheirClass);
         for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1027, KtDb::kDwgAC1015}) {
             SCOPED_TRACE(static_cast<int>(version));
             const std::string out = ::testing::TempDir() + "pvgrdata_corpus.dxf";
@@ -258,9 +266,10 @@ TEST(PvGrDataCorpus, LoadedAndSavedAsDxf2013Or2000TheGraphicsKeepTheirBytes)
             ASSERT_EQ(db.dxfOut(wideOut.c_str(), 16, version), Tavo::eOk);
             const std::vector<Graphics> saved = textFileProxyGraphics(out);
             (void)std::remove(out.c_str());
-            EXPECT_EQ(saved, file.second);
+            EXPECT_EQ(saved, readAsTheirClass ? std::vector<Graphics>() : file.second);
             compared += static_cast<int>(saved.size());
         }
     }
-    EXPECT_EQ(compared, 2 * 27);
+    EXPECT_EQ(ofTheirClass, 2);
+    EXPECT_EQ(compared, 2 * 25);
 }
