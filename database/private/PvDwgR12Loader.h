@@ -374,6 +374,12 @@ public:
     /// what loadFile throws. After a start that refused the file it only ends as the base does.
     Tavo::ErrorStatus endDbLoading() override;
 
+    /// Completes the paper space of a loaded drawing once its layouts are made: the paper-space
+    /// layout without paper takes the header's paper-space limits and extents and a sheet
+    /// spanning the limits, and without a current paper-space viewport the sheet's viewport
+    /// (number 1) becomes it.
+    static void completePaperSpace(KtDbDatabase *db);
+
 private:
     PvStreamBuf *m_pCrcStream = nullptr;
     bool m_started = false; ///< the start took the file's version

@@ -18,6 +18,7 @@
 #include "KtDbPredefinedClasses.h"
 #include "KtDbRay.h"
 #include "KtDbText.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtDbXline.h"
@@ -81,10 +82,14 @@ namespace {
 bool g_watchTheRun = false;
 /// The base name of the pictures kept under PV_SCREENSHOT_DIR ("sample_2013").
 QString g_pictureName;
-/// What a run does once the drawing shows: look at it and switch layouts, type ZOOM, or run the
-/// built-in commands that open drawings, set variables and change the tab.
-enum class RunScript { kPictures, kZoom, kCommands };
+/// What a run does once the drawing shows: look at it and switch layouts, switch layouts
+/// without measuring the model, type ZOOM, run the built-in commands that open drawings, set
+/// variables and change the tab, or look at a drawing that opens on its layout and zoom to its
+/// extents there.
+enum class RunScript { kPictures, kLayout, kZoom, kCommands, kPaperSpace };
 RunScript g_script = RunScript::kPictures;
+/// The layout the run switches to or opens on.
+QString g_layoutName;
 
 /// How the open dialogs were set up, one line each: the proposed name, then the name filters.
 QStringList g_dialogs;
@@ -301,9 +306,9 @@ public:
         }
         switch (m_step) {
         case 0:
-            return firstPicture(app);
+            return g_script == RunScript::kPaperSpace ? paperSpacePicture(app) : firstPicture(app);
         case 1:
-            return chooseLayout(app, QStringLiteral("Layout1"), 2);
+            return chooseLayout(app, g_layoutName, 2);
         case 2:
             return sheetPicture(app);
         case 3:
@@ -368,13 +373,19 @@ public:
         case 17:
             return dialogShown(app, 3, 18);
         case 18:
-            return chooseLayout(app, QStringLiteral("Layout1"), 19);
+            return chooseLayout(app, g_layoutName, 19);
         case 19:
-            if (activeTab() != QLatin1String("Layout1"))
+            if (activeTab() != g_layoutName)
                 return;
             return typeCommand(app, QStringLiteral("MODEL"), 20);
         case 20:
             return modelTabAfterModel(app);
+        case 40:
+            return typeCommand(app, QStringLiteral("ZOOM"), 41);
+        case 41:
+            return answerZoomWithExtents(app, 42);
+        case 42:
+            return paperSpaceExtentsShown(app);
         default:
             return finish(app);
         }
@@ -450,6 +461,9 @@ private:
         if (g_script == RunScript::kPictures)
             keep(m_model, g_pictureName);
         keepForReference(shown->size());
+        m_step = g_script == RunScript::kZoom ? 5 : g_script == RunScript::kCommands ? 10 : 1;
+        if (g_script == RunScript::kLayout)
+            return;
         QString why;
         QStringList outside;
         const QRect drawn = drawnBox(m_model);
@@ -472,7 +486,6 @@ private:
                 m_faults << QStringLiteral("drawn %1, extents %2; beyond the drawn box: %3")
                                     .arg(text(drawn), text(expected), outside.join(", "));
         }
-        m_step = g_script == RunScript::kZoom ? 5 : g_script == RunScript::kCommands ? 10 : 1;
     }
 
     void chooseLayout(PVUI::Application *app, const QString &name, int next)
@@ -502,7 +515,7 @@ private:
 
     void sheetPicture(PVUI::Application *app)
     {
-        if (activeTab() != QLatin1String("Layout1"))
+        if (activeTab() != g_layoutName)
             return;
         const QImage sheet = settledPicture(view(app));
         if (sheet.isNull())
@@ -512,7 +525,7 @@ private:
                             ? QStringLiteral("layout1")
                             : QStringLiteral("layout1-") + g_pictureName);
         if (tileMode() != 0)
-            m_faults << QStringLiteral("TILEMODE %1 on Layout1").arg(tileMode());
+            m_faults << QStringLiteral("TILEMODE %1 on %2").arg(tileMode()).arg(g_layoutName);
         if (sheet == m_model)
             m_faults << QStringLiteral("the sheet looks like the model");
         // The layout's first view shows the whole sheet, in the middle of the view.
@@ -520,6 +533,119 @@ private:
         if (!placement.isEmpty())
             m_faults << placement;
         m_step = 3;
+    }
+
+    /// The box of the paper-space entities other than viewports in the view's pixels, through
+    /// the active viewport; null when there is none.
+    static QRectF paperSpaceBox(KtDbDatabase *db)
+    {
+        TavoViewport *viewport = tavoGetActiveViewport();
+        QRectF box;
+        pvForEachSpaceEntity(db, L"*Paper_Space", [&](KtDbEntity *entity) {
+            KtDbExtents extents;
+            QRectF own;
+            if (!viewport || KtDbViewport::cast(entity)
+                || entity->getGeomExtents(extents) != Tavo::eOk
+                || !pixelBox(viewport, extents, own))
+                return;
+            box = box.isNull() ? own : box.united(own);
+        });
+        return box;
+    }
+
+    /// A drawing whose entities all lie in paper space opens on its layout with its whole sheet
+    /// in view and the entities drawn on it.
+    void paperSpacePicture(PVUI::Application *app)
+    {
+        PVUI::DrawingView *shown = view(app);
+        PVUI::DrawingDoc *doc = shown ? shown->dwgDoc() : nullptr;
+        if (!doc || !doc->GetDatabase())
+            return;
+        QCursor::setPos(0, 0);
+        const QImage sheet = settledPicture(shown);
+        if (sheet.isNull())
+            return;
+        m_looked = true;
+        m_model = sheet;
+        keep(sheet, g_pictureName);
+        if (activeTab() != g_layoutName || tileMode() != 0)
+            m_faults << QStringLiteral("the drawing opens on \"%1\" with TILEMODE %2")
+                                .arg(activeTab())
+                                .arg(tileMode());
+        const QString placement = sheetPlacement(sheet);
+        if (!placement.isEmpty())
+            m_faults << placement;
+        // Inside the entities' box the picture holds their strokes, not the bare paper.
+        const QRect box = paperSpaceBox(doc->GetDatabase())
+                                  .toAlignedRect()
+                                  .intersected(QRect(QPoint(0, 0), sheet.size()));
+        const QRgb paper = backgroundOf(sheet);
+        int ink = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ink += sheet.pixel(x, y) != paper ? 1 : 0;
+        if (box.width() < 50 || box.height() < 50 || ink < 500)
+            m_faults << QStringLiteral("the paper-space entities cover (%1, %2)-(%3, %4) with %5 "
+                                       "pixels drawn")
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(box.right())
+                                .arg(box.bottom())
+                                .arg(ink);
+        m_step = 40;
+    }
+
+    /// Once ZOOM asks for its option, answers Extents; ZOOM that ends without asking ends the
+    /// run.
+    void answerZoomWithExtents(PVUI::Application *app, int next)
+    {
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        const QString shown = editor ? editor->text() : QString();
+        if (!shown.contains(QLatin1String("<real time>: "))) {
+            if (m_promptClock.elapsed() < 10000)
+                return;
+            m_faults << QStringLiteral(
+                                "ZOOM asked nothing: the edit line shows \"%1\"; history: %2")
+                                .arg(shown, historyLines().join(" | "));
+            return finish(app);
+        }
+        m_historyLines = historyLines().size();
+        QTest::keyClicks(editor, QStringLiteral("E"));
+        QTest::keyClick(editor, Qt::Key_Space);
+        m_promptClock.start();
+        m_step = next;
+    }
+
+    /// ZOOM Extents in paper space frames the paper-space entities: the view changes, and the
+    /// letter answered the option.
+    void paperSpaceExtentsShown(PVUI::Application *app)
+    {
+        // The option is taken once the edit line no longer shows it.
+        auto *editor = app->mainWindow()->findChild<PVUI::CommandLineEditor *>();
+        if (editor && editor->text().contains(QLatin1String("<real time>"))
+            && m_promptClock.elapsed() < 10000)
+            return;
+        PVUI::DrawingView *shown = view(app);
+        const QImage picture = settledPicture(shown);
+        if (picture.isNull() || (picture == m_model && m_promptClock.elapsed() < 10000))
+            return;
+        keep(picture, g_pictureName + QStringLiteral("-extents"));
+        if (picture == m_model)
+            m_faults << QStringLiteral("ZOOM Extents left the picture as it was");
+        if (newHistory().contains(QLatin1String("Unknown command")))
+            m_faults << QStringLiteral("the letter after ZOOM was taken as a command: ")
+                                + newHistory();
+        const QRectF box =
+                paperSpaceBox(shown->dwgDoc() ? shown->dwgDoc()->GetDatabase() : nullptr);
+        // The extents hold the sheet's own viewport beside the entities: these lie within.
+        const QRectF view(QPointF(-2, -2), QPointF(picture.width() + 1, picture.height() + 1));
+        if (!view.contains(box) || box.height() < 0.5 * picture.height())
+            m_faults << QStringLiteral("after ZOOM Extents the entities lie at %1 in a view of "
+                                       "%2 x %3")
+                                .arg(text(box))
+                                .arg(picture.width())
+                                .arg(picture.height());
+        finish(app);
     }
 
     void modelAgain(PVUI::Application *app)
@@ -872,7 +998,8 @@ protected:
 
     /// Runs the program on the drawing (of the corpus, or an absolute path); the report's lines.
     QStringList runOn(const char *drawing, const QString &pictureName,
-                      RunScript script = RunScript::kPictures)
+                      RunScript script = RunScript::kPictures,
+                      const QString &layoutName = QStringLiteral("Layout1"))
     {
         const QString original = drawingPath(drawing);
         if (!QFile::exists(original))
@@ -889,6 +1016,11 @@ protected:
                     g_watchTheRun = true;
                     g_pictureName = pictureName;
                     g_script = script;
+                    g_layoutName = layoutName;
+                    // ZOOM Extents on the sheet changes the drawing's view: closing it asks
+                    // whether to save, and is told no.
+                    if (script == RunScript::kPaperSpace)
+                        (void)PvSetMessageBoxAnswerHook([](LPCWSTR, UINT) { return IDNO; });
                     if (script == RunScript::kCommands) {
                         (void)PvSetFileDialogAnswerHook(&recordAndCancelFileDialog);
                         // The zoom inside the variable's prompt changes the drawing's view:
@@ -1099,6 +1231,29 @@ TEST_F(PvDrawingShownTest, TheDxfExampleShowsItsExtentsAndSwitchesToTheSheetAndB
 {
     const QStringList report =
             runOn("dxf/libredwg/test__test-data__example_2000.dxf", QStringLiteral("example_2000"));
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+// An R11 drawing whose entities all lie in paper space (TILEMODE 0) opens on its layout with the
+// whole sheet in view and its entities drawn on it; ZOOM asks for its option there, and Extents
+// frames the entities.
+TEST_F(PvDrawingShownTest, APaperSpaceOnlyR11DrawingShowsItsSheetAndZoomsToItsExtents)
+{
+    const QStringList report = runOn("dwg/libredwg/test__test-data__r11__ACEB10.dwg",
+                                     QStringLiteral("r11_aceb10"), RunScript::kPaperSpace);
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+// A layout saved with a view of part of its sheet opens with the whole sheet in view.
+TEST_F(PvDrawingShownTest, ALayoutSavedOnPartOfItsSheetOpensOnTheWholeSheet)
+{
+    const QStringList report =
+            runOn("dxf/libredwg/test__test-data__2013__gh109_1.dxf", QStringLiteral("gh109_1"),
+                  RunScript::kLayout, QStringLiteral("layout1"));
     if (report == QStringList{QStringLiteral("missing")})
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");

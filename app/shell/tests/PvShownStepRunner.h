@@ -188,16 +188,16 @@ inline bool pvReadReport(const QString &path, QStringList &lines)
     return true;
 }
 
-/// Calls visit with each entity of db's model space, open for read while visit runs; nothing
-/// without a database or a model space.
-inline void pvForEachModelSpaceEntity(KtDbDatabase *db,
-                                      const std::function<void(KtDbEntity *)> &visit)
+/// Calls visit with each entity of db's block named space, open for read while visit runs;
+/// nothing without a database or such a block.
+inline void pvForEachSpaceEntity(KtDbDatabase *db, const wchar_t *space,
+                                 const std::function<void(KtDbEntity *)> &visit)
 {
     KtDbBlockTable *table = nullptr;
     if (!db || db->getBlockTable(table, KtDb::kForRead) != Tavo::eOk)
         return;
     KtDbBlockTableRecord *model = nullptr;
-    const Tavo::ErrorStatus es = table->getAt(L"*Model_Space", model, KtDb::kForRead);
+    const Tavo::ErrorStatus es = table->getAt(space, model, KtDb::kForRead);
     (void)table->close();
     if (es != Tavo::eOk)
         return;
@@ -213,4 +213,11 @@ inline void pvForEachModelSpaceEntity(KtDbDatabase *db,
         delete it;
     }
     (void)model->close();
+}
+
+/// Calls visit with each entity of db's model space, open for read while visit runs.
+inline void pvForEachModelSpaceEntity(KtDbDatabase *db,
+                                      const std::function<void(KtDbEntity *)> &visit)
+{
+    pvForEachSpaceEntity(db, L"*Model_Space", visit);
 }

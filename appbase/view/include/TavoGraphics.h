@@ -5,6 +5,7 @@
 #include "KtArray.h"
 #include "KtDbObjectId.h"
 #include "KtEdFlatFunctions.h"
+#include "KtGePoint2d.h"
 #include "KtGiShortTermDrawable.h"
 #include "PvAppBaseExport.h"
 #include "PvExUcsIconManager.h"
@@ -637,6 +638,9 @@ protected:
     /// The view of a layout's sheet, showing paperSpace; null when none can be made.
     ITavoGsView *attachSheetView(class KtDbViewport *sheet, class KtDbBlockTableRecord *paperSpace,
                                  KtGsModel *model, bool initial);
+    /// Sets the sheet's view impl on the whole paper of the layout layoutId, centred, in the
+    /// proportions of the drawing view; false, with nothing done, when the layout keeps no paper.
+    bool fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId);
     /// The view of a floating viewport, showing modelSpace.
     void attachFloatingView(class KtDbViewport *viewport, class KtDbBlockTableRecord *modelSpace,
                             KtGsModel *model, bool initial);
@@ -667,6 +671,13 @@ protected:
 
     LayoutSnapshotStore m_layoutSnapshots;
     std::wstring m_activeLayoutName;
+    /// The layout whose sheet is in the view; null while model space is shown.
+    KtDbObjectId m_sheetShownLayoutId;
+    /// Whether the sheet's view stands fitted in for the view the drawing saved, which was
+    /// m_sheetSavedCentre and m_sheetSavedHeight then.
+    bool m_sheetFitted = false;
+    KtGePoint2d m_sheetSavedCentre;
+    double m_sheetSavedHeight = 0.0;
     PvExUcsIconManager m_ucsIconManager{this};
 
 public:

@@ -96,6 +96,9 @@ constexpr KtGsColor kLayoutTiledBorder = 0xC8C8C8;
 constexpr KtGsColor kLayoutPaperBorder = 0;
 // At most this many floating viewports of a layout get a view.
 constexpr std::size_t kLayoutMaxFloating = 8192;
+// A sheet opened in the view keeps this much room around its paper for the shadow, which falls
+// 1.6 % of the paper's shorter side beyond it, and for a frame of the surrounding grey.
+constexpr double kLayoutSheetRoom = 1.058;
 
 // Both space block records of db opened for read; false (nothing left open) when either fails.
 bool openLayoutSpaces(KtDbDatabase *db, KtDbBlockTableRecord *&modelSpace,
@@ -301,6 +304,26 @@ ITavoGsView *TavoGraphics::attachSheetView(KtDbViewport *sheet, KtDbBlockTableRe
     if (!view)
         return nullptr;
     KtGsView *impl = ktgsViewOf(view);
+    // A layout comes into the view on its whole sheet, whatever view of it the drawing saved.
+    // A rebuild of the layout in the view takes the saved view again (the set-up above did)
+    // once the view was changed and saved since, and stays on the sheet otherwise. The sheet is
+    // fitted before the floating viewports are placed on it.
+    const KtDbObjectId layoutId = paperSpace->getLayoutId();
+    const KtGePoint2d savedCentre = sheet->viewCenter();
+    const double savedHeight = sheet->viewHeight();
+    const double tolerance = 1e-10 * std::max(1.0, std::fabs(savedHeight));
+    const bool untouched = m_sheetFitted && layoutId == m_sheetShownLayoutId
+                           && std::fabs(savedCentre.x - m_sheetSavedCentre.x) <= tolerance
+                           && std::fabs(savedCentre.y - m_sheetSavedCentre.y) <= tolerance
+                           && std::fabs(savedHeight - m_sheetSavedHeight) <= tolerance;
+    if (layoutId != m_sheetShownLayoutId || untouched) {
+        m_sheetFitted = fitSheetToPaper(impl, layoutId);
+        m_sheetSavedCentre = savedCentre;
+        m_sheetSavedHeight = savedHeight;
+    } else {
+        m_sheetFitted = false;
+    }
+    m_sheetShownLayoutId = layoutId;
     impl->setViewportBorderProperties(kLayoutPaperBorder, 3);
     impl->setViewportBorderVisibility(false);
     (void)impl->add(paperSpace, model);
@@ -311,6 +334,33 @@ ITavoGsView *TavoGraphics::attachSheetView(KtDbViewport *sheet, KtDbBlockTableRe
             updateUcsIcon(impl, true, false);
     }
     return view;
+}
+
+bool TavoGraphics::fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId)
+{
+    double lower[2] = {0.0, 0.0};
+    double upper[2] = {0.0, 0.0};
+    if (!impl || layoutId.isNull()
+        || KtApLayoutManagerImp::getBorders(layoutId, lower, upper, nullptr, nullptr) != Tavo::eOk)
+        return false;
+    const double width = std::fabs(upper[0] - lower[0]);
+    const double height = std::fabs(upper[1] - lower[1]);
+    // A layout without paper keeps its saved view.
+    if (!(width > 1e-10) || !(height > 1e-10) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
+    // The view's own size when it has one yet; the device's otherwise.
+    int w = 0;
+    int h = 0;
+    if (dwgView)
+        dwgView->GetViewSize(w, h);
+    if ((w <= 0 || h <= 0) && getDisplayDevice())
+        getDisplayDevice()->getSize(w, h);
+    const double aspect = w > 0 && h > 0 ? double(w) / double(h) : 1.5;
+    const double fieldHeight = std::max(height, width / aspect) * kLayoutSheetRoom;
+    const KtGePoint3d centre((lower[0] + upper[0]) / 2.0, (lower[1] + upper[1]) / 2.0, 0.0);
+    impl->setView(centre + KtGeVector3d::kZAxis, centre, impl->upVector(), aspect * fieldHeight,
+                  fieldHeight, KtGsView::kParallel);
+    return true;
 }
 
 bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,
@@ -390,6 +440,7 @@ bool TavoGraphics::initLayout()
 
     bool built = false;
     if (db->tilemode()) {
+        m_sheetShownLayoutId = KtDbObjectId();
         built = attachTiledViews(db, modelSpace, model, true);
         if (built)
             device->setBackgroundColor(getBKGColor(true));
@@ -755,6 +806,7 @@ bool TavoGraphics::updateLayout()
 
     bool built = true;
     if (db->tilemode()) {
+        m_sheetShownLayoutId = KtDbObjectId();
         device->setBackgroundColor(getBKGColor(true));
         // Each tiled view keeps the record's own number, as the first set-up gave it, so the
         // current viewport number survives a switch of spaces.

@@ -217,7 +217,10 @@ void PvZoomUtil::updateCurViewPortData(bool regen)
 {
     SaveCurrentViewportParamForPrevious(nullptr);
     KtDbObject *object = nullptr;
-    if (ktdbOpenKtDbObject(object, m_viewportId, KtDb::kForWrite, nullptr) != Tavo::eOk || !object)
+    // A view is no edit: a viewport whose layer is locked (a layout's sheet often lies on one)
+    // still takes it.
+    if (ktdbOpenKtDbObjectEx(object, m_viewportId, KtDb::kForWrite, false, true) != Tavo::eOk
+        || !object)
         return;
     if (object->isA() == KtDbViewport::desc()) {
         auto *viewport = static_cast<KtDbViewport *>(object);

@@ -168,6 +168,7 @@ Tavo::ErrorStatus KtDbImpDatabase::readDwgFile(KtDwgFileHandle *handle, KtDbAudi
         if (preR13) {
             m_pInputFile = nullptr;
             (void)composeloadAllObjectForR12(KtDb::kDwgCurrent);
+            PvDwgR12Loader::completePaperSpace(m_pOwner);
         }
         dwgInResolveHeaderRoundTrip(m_pOwner, &m_headerVar, m_inputFileVersion,
                                     controller->supportsPartialLoading());

@@ -1,10 +1,19 @@
 // The loader of R12 and older files: framing, start, the whole read and the shared lookups.
 #include "PvDwgR12Loader.h"
 
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbVXTable.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDwgVersionText.h"
 #include "PvException.h"
@@ -12,7 +21,9 @@
 #include "PvRxHostServices.h"
 #include "PvStreamWithCrc.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 KtRxObject *makePvDwgR12Loader()
@@ -279,4 +290,76 @@ Tavo::ErrorStatus PvDwgR12Loader::endDbLoading()
     // The base stops the meter.
     (void)KtDbFilerController::endDbLoading();
     return es;
+}
+
+void PvDwgR12Loader::completePaperSpace(KtDbDatabase *db)
+{
+    const KtDbSymbolUtilities::Services *names = ktdbGetSymbolSvc();
+    KtDbImpDatabase *imp = db ? KtDbSystemInternals::getImpDatabase(db) : nullptr;
+    if (!imp || !names)
+        return;
+    KtDbBlockTableRecord *space = nullptr;
+    if (ktdbOpenObjectAs(names->blockPaperSpaceId(db), space, KtDb::kForRead) != Tavo::eOk)
+        return;
+    const KtDbObjectId layoutId = space->getLayoutId();
+    (void)space->close();
+    KtDbLayout *layout = nullptr;
+    if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite) == Tavo::eOk) {
+        // These files keep the paper of paper space as the header's limits and no plot
+        // settings: the layout made for them takes the header's paper-space variables and a
+        // sheet that covers the limits, in drawing units (inches, without margins).
+        auto *settings = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+        double width = 0.0;
+        double height = 0.0;
+        (void)layout->getPlotPaperSize(width, height);
+        const KtGePoint2d low = db->plimmin();
+        const KtGePoint2d high = db->plimmax();
+        const double spanX = high.x - low.x;
+        const double spanY = high.y - low.y;
+        if (settings && std::fabs(width) <= 1e-10 && std::fabs(height) <= 1e-10) {
+            (void)settings->setLayoutVariablesFromDb();
+            if (spanX > 1e-10 && spanY > 1e-10 && std::isfinite(spanX) && std::isfinite(spanY)) {
+                constexpr double kMillimetresPerInch = 25.4;
+                (void)settings->setPlotPaperUnits(0);
+                (void)settings->setPlotPaperMargins(0.0, 0.0, 0.0, 0.0);
+                (void)settings->setPlotPaperSize(spanX * kMillimetresPerInch,
+                                                 spanY * kMillimetresPerInch);
+                // The paper's lower left corner lies on the lower limits.
+                (void)settings->setPaperImageOrigin(-low.x * kMillimetresPerInch,
+                                                    -low.y * kMillimetresPerInch);
+            }
+        }
+        (void)layout->close();
+    }
+
+    // The file names no current paper-space viewport: a drawing shown in paper space is on
+    // its sheet, viewport 1.
+    if (!imp->headerVar().topvpind().isNull())
+        return;
+    KtDbVXTable *table = nullptr;
+    if (db->getVXTable(table, KtDb::kForRead) != Tavo::eOk || !table)
+        return;
+    KtDbVXTableIterator *walk = nullptr;
+    if (table->newIterator(walk, true, true) != Tavo::eOk)
+        walk = nullptr;
+    std::unique_ptr<KtDbVXTableIterator> records(walk);
+    (void)table->close();
+    for (; records && !records->done(); records->step()) {
+        KtDbVXTableRecord *record = nullptr;
+        if (records->getRecord(record, KtDb::kForRead) != Tavo::eOk || !record)
+            continue;
+        const KtDbObjectId recordId = record->objectId();
+        const KtDbObjectId viewportId = record->viewportEntityId();
+        (void)record->close();
+        KtDbViewport *viewport = nullptr;
+        if (viewportId.isNull()
+            || ktdbOpenObjectAs(viewportId, viewport, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        const bool sheet = viewport->number() == 1;
+        (void)viewport->close();
+        if (sheet) {
+            imp->headerVar()._settopvpind(recordId);
+            return;
+        }
+    }
 }

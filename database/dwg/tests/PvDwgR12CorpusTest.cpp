@@ -5,10 +5,19 @@
 #include "KtDb3dPolyline.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbHeaderVar.h"
+#include "KtDbImpDatabase.h"
+#include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbObjectIterator.h"
+#include "KtDbOpenObjectAs.h"
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
+#include "KtDbSystemInternals.h"
+#include "KtDbVXTableRecord.h"
+#include "KtDbViewport.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgCorpusFixture.h"
 #include "PvDwgTestSupport.h"
@@ -124,6 +133,60 @@ TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
     EXPECT_EQ(readable, 8);
     EXPECT_EQ(refused, 3);
     EXPECT_EQ(compared, 7);
+}
+
+// A drawing of paper space alone keeps its paper in the header's limits and names no current
+// viewport: its layout gets a sheet on those limits, and the sheet's viewport is current.
+TEST_F(PvDwgR12Corpus, APaperSpaceDrawingsLayoutHasASheetOnItsLimits)
+{
+    const std::string path = m_dir + "/dwg/libredwg/test__test-data__r11__ACEB10.dwg";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus drawing missing";
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(db, path).read, Tavo::eOk);
+    ASSERT_FALSE(db.tilemode());
+
+    KtDbBlockTableRecord *space = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&db)->headerVar().paperSpace(),
+                               space, KtDb::kForRead),
+              Tavo::eOk);
+    const KtDbObjectId layoutId = space->getLayoutId();
+    (void)space->close();
+    KtDbLayout *layout = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(layoutId, layout, KtDb::kForRead), Tavo::eOk);
+    KtGePoint2d low, high;
+    layout->getLimits(low, high);
+    double paperLow[2] = {}, paperHigh[2] = {};
+    auto *imp = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
+    EXPECT_EQ(imp->getBorders(paperLow, paperHigh, nullptr, nullptr), Tavo::eOk);
+    (void)layout->close();
+
+    const struct
+    {
+        const char *name;
+        double value;
+        double expected;
+    } values[] = {{"limits low x", low.x, 0.0},         {"limits low y", low.y, 0.0},
+                  {"limits high x", high.x, 44.0},      {"limits high y", high.y, 34.0},
+                  {"paper low x", paperLow[0], 0.0},    {"paper low y", paperLow[1], 0.0},
+                  {"paper high x", paperHigh[0], 44.0}, {"paper high y", paperHigh[1], 34.0}};
+
+    for (const auto &v : values) {
+        SCOPED_TRACE(v.name);
+        EXPECT_NEAR(v.value, v.expected, 1e-9);
+    }
+
+    KtDbVXTableRecord *record = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(KtDbSystemInternals::getImpDatabase(&db)->headerVar().topvpind(),
+                               record, KtDb::kForRead),
+              Tavo::eOk);
+    const KtDbObjectId sheetId = record->viewportEntityId();
+    (void)record->close();
+    KtDbViewport *sheet = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(sheetId, sheet, KtDb::kForRead), Tavo::eOk);
+    EXPECT_EQ(sheet->number(), 1);
+    EXPECT_TRUE(sheet->isActiveViewport());
+    (void)sheet->close();
 }
 
 // The pre-R13 files of the hostile set answer, with a drawing or a status, in time.
