@@ -140,6 +140,10 @@ public:
     // Justification.
     virtual Tavo::ErrorStatus adjustAlignment(const KtDbDatabase *db);
     Tavo::ErrorStatus adjustAlignmentAndMovingPoint(const KtDbDatabase *db);
+    /// Places a justified text just read from a file about its alignment point, as it is drawn
+    /// with the fonts at hand; left/baseline text, and aligned or fit text without two points,
+    /// stay as read.
+    void justifyAsRead();
     /// Fills style for measuring: the text style with this text's height, width factor and
     /// mirroring, and its oblique when withOblique (justification measures upright text).
     void measuringStyle(KtGiTextStyle &style, bool withOblique = false) const;

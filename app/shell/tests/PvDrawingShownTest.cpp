@@ -1108,11 +1108,10 @@ TEST_F(PvDrawingShownTest, TheSampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
 }
 
 /// The shares above which the pictures agree: of the reference's drawn pixels those within 2
-/// pixels of ours (0.983 measured: the lines, the circle and most of the text), and of ours those
-/// within 2 pixels of the reference's (0.797 measured). Ours holds what the reference leaves
-/// out: the UCS icon at the origin, and the text in the stroke font of txt.shx where the
-/// reference draws a narrower outline face, placed from the first alignment point where the
-/// reference centres it on the second.
+/// pixels of ours (1.000 measured: the lines, the circle and the text), and of ours those within
+/// 2 pixels of the reference's (0.816 measured). Ours holds what the reference leaves out: the
+/// UCS icon at the origin, and the text in the stroke font of txt.shx where the reference draws
+/// a narrower outline face, both centred on the text's alignment point.
 constexpr double kReferenceNearOurs = 0.95;
 constexpr double kOursNearReference = 0.75;
 
@@ -1121,6 +1120,18 @@ TEST_F(PvDrawingShownTest, TheSampleAgreesWithAnIndependentRenderer)
     expectAgreesWithIndependentRenderer("dxf/libredwg/test__test-data__sample_2013.dxf",
                                         QStringLiteral("sample_2013"), kReferenceNearOurs,
                                         kOursNearReference);
+}
+
+/// The sixteen texts of every justification, left, centre, right, middle and aligned or fitted,
+/// at each of the four vertical places, lie where the reference draws them: about their
+/// alignment points, the aligned and fitted ones between their two points. Of ours, 0.968 of
+/// the drawn pixels were measured within 2 pixels of the reference's, of the reference's 0.906
+/// near ours (0.643 and 0.451 while each text was drawn from the first point the file left on
+/// its alignment point).
+TEST_F(PvDrawingShownTest, TheTextAlignmentsAgreeWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer("dxf/ezdxf/examples_dxf__text_alignments.dxf",
+                                        QStringLiteral("text_alignments"), 0.85, 0.9);
 }
 
 /// The drawing's leaders, a spline with its arrowhead off running to a multiline text and a

@@ -606,6 +606,24 @@ Tavo::ErrorStatus KtDbImpText::adjustAlignmentAndMovingPoint(const KtDbDatabase 
     return adjustAlignment(db);
 }
 
+void KtDbImpText::justifyAsRead()
+{
+    // An attribute's own reader has more to read before its text can be measured.
+    if (!facade() || facade()->isA() != KtDbText::desc())
+        return;
+    const int h = m_horizontalMode;
+    if (h == KtDb::kTextLeft && m_verticalMode == KtDb::kTextBase)
+        return;
+    // The first point a file holds is what its writer measured with its own fonts, and other
+    // writers leave it at the alignment point: the alignment point is what places the text.
+    if (std::fabs(m_alignment.x) <= kTextTiny && std::fabs(m_alignment.y) <= kTextTiny)
+        m_alignment = m_position;
+    if ((h == KtDb::kTextAlign || h == KtDb::kTextFit)
+        && ocsAlignmentPoint().isEqualTo(ocsPosition(), KtGeContext::gTol))
+        return;
+    (void)adjustAlignment(database());
+}
+
 void KtDbImpText::getRawExts(KtGePoint3d &min, KtGePoint3d &max, double &height, double &length,
                              double &below) const
 {

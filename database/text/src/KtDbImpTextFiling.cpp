@@ -209,6 +209,8 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
     if (type == KtDb::kFileFiler && version < kTextFilingWideFrom
         && KtStringImp::isUnicodeNotInSync(m_text))
         convertContent();
+    if (type == KtDb::kFileFiler)
+        justifyAsRead();
     return Tavo::eOk;
 }
 
@@ -337,8 +339,12 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
             m_height = db->textsize();
     }
     recordGraphicsModified(true);
-    if (!filer->atSubclassData(marker))
+    const bool file = filer->filerType() == KtDb::kFileFiler;
+    if (!filer->atSubclassData(marker)) {
+        if (file)
+            justifyAsRead();
         return Tavo::eOk;
+    }
     rb = resbuf{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         if (rb.restype == 73)
@@ -346,6 +352,8 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
         else
             (void)dxfReadData(filer, rb.restype, rb);
     }
+    if (file)
+        justifyAsRead();
     return filer->filerStatus();
 }
 
@@ -494,6 +502,8 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             m_height = db->textsize();
     }
     recordGraphicsModified(true);
+    if (filer->filerType() == KtDb::kFileFiler)
+        justifyAsRead();
     return Tavo::eOk;
 }
 

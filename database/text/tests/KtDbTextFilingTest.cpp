@@ -124,13 +124,18 @@ TEST_F(KtDbTextFilingTest, EveryDwgFormGivesBackEveryField)
         ASSERT_EQ(text.setWidthFactor(0.75), Tavo::eOk);
         ASSERT_EQ(text.setThickness(1.5), Tavo::eOk);
         ASSERT_EQ(text.mirrorInY(true), Tavo::eOk);
+        // A file's justified text is placed again about its alignment point as it is read:
+        // one placed so already reads back where it was.
+        ASSERT_EQ(text.adjustAlignment(nullptr), Tavo::eOk);
+        const KtGePoint3d placed = imp->ocsPosition();
+        ASSERT_FALSE(placed.isEqualTo(KtGePoint3d(5, 0, 3)));
         TextFilingMemoryFiler filer(c.type, c.version);
         ASSERT_EQ(text.dwgOutFields(&filer), Tavo::eOk);
         filer.rewindForRead();
         KtDbText copy;
         ASSERT_EQ(copy.dwgInFields(&filer), Tavo::eOk);
         KtDbImpText *back = textFilingImp(copy);
-        EXPECT_TRUE(back->ocsPosition().isEqualTo(KtGePoint3d(5, 0, 3)));
+        EXPECT_TRUE(back->ocsPosition().isEqualTo(placed));
         EXPECT_TRUE(back->ocsAlignmentPoint().isEqualTo(KtGePoint3d(9, 0, 3)));
         EXPECT_DOUBLE_EQ(copy.oblique(), 0.2);
         EXPECT_DOUBLE_EQ(copy.rotation(), 0.3);
@@ -304,12 +309,13 @@ TEST_F(KtDbTextFilingTest, R12ElevationAndMissingHeight)
     {
         const char *groups;
         double elevation;
+        double x; // the first point's: a centred text is placed about its alignment point
     };
 
     const Case cases[] = {
-            {"10\n1\n20\n2\n38\n5\n1\nx\n", 5.0},
-            {"10\n1\n20\n2\n30\n3\n38\n5\n1\nx\n", 3.0},
-            {"10\n1\n20\n2\n30\n3\n72\n1\n11\n4\n21\n2\n31\n6\n1\nx\n", 6.0},
+            {"10\n1\n20\n2\n38\n5\n1\nx\n", 5.0, 1.0},
+            {"10\n1\n20\n2\n30\n3\n38\n5\n1\nx\n", 3.0, 1.0},
+            {"10\n1\n20\n2\n30\n3\n72\n1\n11\n4\n21\n2\n31\n6\n1\nx\n", 6.0, -1.0},
     };
     ASSERT_EQ(db->setTextsize(2.0), Tavo::eOk);
     for (const Case &c : cases) {
@@ -318,7 +324,12 @@ TEST_F(KtDbTextFilingTest, R12ElevationAndMissingHeight)
         KtDbText text;
         ASSERT_EQ(textFilingImp(text)->dxfInFields_R12(dxf.filer.get()), Tavo::eOk);
         EXPECT_DOUBLE_EQ(textFilingImp(text)->elevation(), c.elevation);
-        EXPECT_DOUBLE_EQ(text.position().x, 1.0);
+        if (c.x >= 0.0)
+            EXPECT_DOUBLE_EQ(text.position().x, c.x);
+        else {
+            EXPECT_GT(text.position().x, 1.0);
+            EXPECT_LT(text.position().x, 4.0);
+        }
         EXPECT_DOUBLE_EQ(text.position().y, 2.0);
         EXPECT_DOUBLE_EQ(text.height(), 2.0);
         EXPECT_STREQ(text.textStringConst(), L"x");
