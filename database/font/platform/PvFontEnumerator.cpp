@@ -157,3 +157,47 @@ int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param)
         FcPatternDestroy(pattern);
     return result;
 }
+
+std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold, bool italic)
+{
+    if (face.empty() || !FcInit())
+        return std::wstring();
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return std::wstring();
+    const std::string family = pvFontWideToUtf8(face);
+    (void)FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    (void)FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    (void)FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    (void)FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    (void)FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+
+    // The families the name stands for: the name and the aliases fontconfig binds to it
+    // strongly. The generic families an unknown name falls back to are bound weakly.
+    std::vector<std::wstring> named;
+    FcValue value;
+    FcValueBinding binding = FcValueBindingWeak;
+    for (int i = 0;
+         FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        if (value.type == FcTypeString && binding != FcValueBindingWeak)
+            named.push_back(pvFontUtf8ToWide(value.u.s));
+    }
+
+    std::wstring path;
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    if (match && result == FcResultMatch && pvFontIsOutline(match)) {
+        bool known = false;
+        for (const std::wstring &matched : pvFontStrings(match, FC_FAMILY))
+            for (const std::wstring &name : named)
+                known = known || pvFontSameName(matched, name);
+        FcChar8 *file = nullptr;
+        if (known && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            path = pvFontUtf8ToWide(file);
+    }
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}

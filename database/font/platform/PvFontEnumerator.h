@@ -6,6 +6,7 @@
 #include "PvKernel32.h"
 
 #include <cstdint>
+#include <string>
 
 /// A face record: the logical font, then the full, style and script names (32-bit wide
 /// characters, zero-terminated).
@@ -31,3 +32,10 @@ using PvFontEnumProc = int (*)(const tagENUMLOGFONTEXW *face, unsigned fontType,
 /// of their own. Weight, italic and pitch come from the face; the character set is the
 /// query's. Returns the last value of proc, 0 when nothing was enumerated.
 PVDATABASE_EXPORT int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param);
+
+/// The file of an installed outline face that stands in for the face name, bold and italic as
+/// fontconfig chooses it, or empty. Only a face of the name itself or of an alias fontconfig
+/// binds to it (as Liberation Sans to Arial) is answered: a name fontconfig does not know
+/// yields no file rather than its default face.
+PVDATABASE_EXPORT std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold,
+                                                        bool italic);

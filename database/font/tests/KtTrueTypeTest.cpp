@@ -440,3 +440,67 @@ TEST(KtTTFInfoGetter, AbsentFacesAnswerFalse)
     EXPECT_EQ(getter.removePathFromFileName(L"C:\\Fonts/sub\\arial.ttf", name), 0);
     EXPECT_STREQ(name.kwszPtr(), L"x:arial.ttf");
 }
+
+TEST(KtTrueTypeEngine, AMissingFileIsDrawnWithTheInstalledFaceOfTheSameMetrics)
+{
+    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
+    if (!std::filesystem::exists(liberation + "LiberationSans-Regular.ttf"))
+        GTEST_SKIP() << "Liberation fonts are not installed";
+    pvDbTestStartRuntime();
+    PvTestTrueTypeHostScope scope;
+    KtTrueTypeEngineFT engine;
+
+    struct Case
+    {
+        const wchar_t *path;
+        const wchar_t *typeface;
+        bool bold;
+        const char *file; ///< empty: no font
+    };
+
+    const Case cases[] = {
+            {L"arial.ttf", L"", false, "LiberationSans-Regular.ttf"},
+            {L"C:\\Windows\\Fonts\\ARIAL.TTF", L"", false, "LiberationSans-Regular.ttf"},
+            {L"", L"Times New Roman", true, "LiberationSerif-Bold.ttf"},
+            {L"/nonexistent/cour.ttf", L"Courier New", false, "LiberationMono-Regular.ttf"},
+            // A name fontconfig knows nothing of gets no stand-in.
+            {L"/nonexistent/face.ttf", L"", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " for "
+                     + std::filesystem::path(std::wstring(c.path) + c.typeface).string());
+        PvTtfDescriptor descriptor;
+        descriptor.setTypeface(KtString(c.typeface));
+        descriptor.setBold(c.bold);
+        KtFont *font = engine.createFont(KtString(c.path), descriptor);
+        if (*c.file == 0) {
+            EXPECT_EQ(font, nullptr);
+            continue;
+        }
+        ASSERT_NE(font, nullptr);
+        PvTtfDescriptor own;
+        font->descriptor(own);
+        EXPECT_EQ(std::filesystem::path(own.fileName().kwszPtr()).filename().string(), c.file);
+
+        // It measures as the face itself: every advance is that face's.
+        PvTtfDescriptor plain;
+        plain.setBold(c.bold);
+        KtFont *reference = engine.createFont(
+                KtString(std::filesystem::path(liberation + c.file).wstring().c_str()), plain);
+        ASSERT_NE(reference, nullptr);
+        PvGiRecordingGeometry geometry;
+        PvTextProperties properties;
+        for (wchar_t ch : std::wstring(L"Wim 0.5")) {
+            KtGePoint2d advance, expected;
+            KtGeExtents3d box, expectedBox;
+            ASSERT_EQ(font->drawCharacter(ch, advance, &geometry, box, nullptr, properties, 0),
+                      Tavo::eOk);
+            ASSERT_EQ(reference->drawCharacter(ch, expected, &geometry, expectedBox, nullptr,
+                                               properties, 0),
+                      Tavo::eOk);
+            EXPECT_DOUBLE_EQ(advance.x, expected.x) << char(ch);
+        }
+        KtFont::release(reference);
+        KtFont::release(font);
+    }
+}

@@ -33,7 +33,7 @@ bool shxDegradeDraw2d(ITavoGrRenderer &renderer, const Point *corners, double pi
     const double dx = double(corners[0].x) - double(corners[3].x);
     const double dy = double(corners[0].y) - double(corners[3].y);
     if ((dx == 0.0 && std::fabs(dy) <= pixel) || (dy == 0.0 && std::fabs(dx) <= pixel)) {
-        renderer.polygonOut(corners, 4, false);
+        pvDoFillTextBox(renderer, corners);
         return false;
     }
     if (dx * dx + dy * dy < 25.0 * pixel * pixel) {
@@ -164,7 +164,7 @@ bool PvDoShxDegrade3dRecord::draw(PvDoDrawInfo &drawInfo)
     case PvDoTextDegradeForm::kFull:
         return true;
     case PvDoTextDegradeForm::kBox:
-        renderer->polygonOut(m_corners, 4, false);
+        pvDoFillTextBox(*renderer, m_corners);
         return false;
     case PvDoTextDegradeForm::kBaseline:
         renderer->polylineOut(m_corners, 2, false);

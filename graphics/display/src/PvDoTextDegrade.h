@@ -22,6 +22,15 @@ enum class PvDoTextDegradeForm {
 PvDoTextDegradeForm pvDoTextDegradeForm(const PvGrMatrix3d &worldToDevice,
                                         const KtGePoint3d *corners);
 
+/// The filled box that stands for a text. It is filled in the text's own colour, the pen's:
+/// the brush is whatever an earlier fill left, so a column of small text would otherwise show
+/// as one bar of that colour.
+template <class Point> void pvDoFillTextBox(ITavoGrRenderer &renderer, const Point *corners)
+{
+    (void)renderer.setBrush(renderer.getPenColor(), 0);
+    renderer.polygonOut(corners, 4, false);
+}
+
 /// The box of a text under 5 pixels high: its open outline in highlight mode (so that the
 /// highlight pattern stays readable), else the filled box.
 template <class Point> void pvDoDrawSmallTextBox(ITavoGrRenderer &renderer, const Point *corners)
@@ -29,5 +38,5 @@ template <class Point> void pvDoDrawSmallTextBox(ITavoGrRenderer &renderer, cons
     if (renderer.getDrawMode() & 1)
         renderer.polylineOut(corners, 4, false);
     else
-        renderer.polygonOut(corners, 4, false);
+        pvDoFillTextBox(renderer, corners);
 }

@@ -296,7 +296,7 @@ bool PvDoTextOutRecord::drawDegraded(PvDoDrawInfo &drawInfo, ITavoGrRenderer &re
     case PvDoTextDegradeForm::kFull:
         return false;
     case PvDoTextDegradeForm::kBox:
-        renderer.polygonOut(m_corners, 4, false);
+        pvDoFillTextBox(renderer, m_corners);
         return true;
     case PvDoTextDegradeForm::kBaseline:
         renderer.polylineOut(m_corners, 2, false);

@@ -806,7 +806,7 @@ constexpr std::uint32_t kTextPixelInk = 0xFFFF0000u;
 // world space to pixels one to one.
 struct TextPixelReplay
 {
-    explicit TextPixelReplay(double boxHeight)
+    explicit TextPixelReplay(double boxHeight, unsigned int brush = 0x000000FFu)
         : buffer(new PvGrQtDoubleBufferImage(nullptr)), renderer(buffer)
     {
         pvGrEnsureQtApp();
@@ -839,7 +839,7 @@ struct TextPixelReplay
         info.renderer = &renderer;
         info.view = &view;
         renderer.setPen(0x000000FFu, 1, 0, 0); // red, in the 0x00BBGGRR word
-        renderer.setBrush(0x000000FFu, 0);
+        renderer.setBrush(brush, 0);
         EXPECT_TRUE(record.draw(info));
         renderer.endDraw();
     }
@@ -880,5 +880,26 @@ TEST(PvDoTextOutRecordPixels, AFilledRingInksTheRingAndLeavesItsHoleAndASmallTex
         for (int y = 9; y <= 11; ++y)
             boxInked = boxInked || replay.at(30, y) == kTextPixelInk;
         EXPECT_TRUE(boxInked);
+    }
+}
+
+TEST(PvDoTextOutRecordPixels, ASmallTextBoxTakesThePenColourOverALeftBrushAndStaysInItsBox)
+{
+    constexpr std::uint32_t white = 0xFFFFFFFFu;
+    for (double height : {1.0, 3.0}) {
+        SCOPED_TRACE(height);
+        TextPixelReplay replay(height, 0x00FFFFFFu); // an earlier fill left a white brush
+        int inked = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                const std::uint32_t pixel = replay.at(x, y);
+                EXPECT_NE(pixel, white) << x << "," << y;
+                if (pixel == kTextPixelInk) {
+                    ++inked;
+                    EXPECT_TRUE(x >= 9 && x <= 51 && y >= 8 && y <= 15) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GE(inked, 40);
     }
 }

@@ -540,8 +540,11 @@ void PvGsViewImpl::setViewport(const KtGsDCRectDouble &rect)
     const KtGePoint2d oldMin(m_viewport.m_min.x, m_viewport.m_min.y);
     const KtGePoint2d oldMax(m_viewport.m_max.x, m_viewport.m_max.y);
     if (!oldMin.isEqualTo(KtGePoint2d(rect.m_min.x, rect.m_min.y))
-        || !oldMax.isEqualTo(KtGePoint2d(rect.m_max.x, rect.m_max.y)))
+        || !oldMax.isEqualTo(KtGePoint2d(rect.m_max.x, rect.m_max.y))) {
         m_viewport = rect;
+        // The grid is laid out over the viewport's rectangle: a resized window needs it anew.
+        invalidateGridGraphCache();
+    }
     cameraChanged();
     m_clipRegion.setNull();
     m_clipContourCounts.setLogicalLength(0);

@@ -138,6 +138,31 @@ TEST(PvGsViewImpl, WidthWithoutAViewportFollowsTheRectangleButSurvivesAFlatOne)
     EXPECT_TRUE(std::isfinite(view.projectionMatrix()(0, 0)));
 }
 
+TEST(PvGsViewImpl, ANewRectangleLaysTheGridOutAgainAndTheSameOneKeepsIt)
+{
+    struct Case
+    {
+        const char *name;
+        KtGsDCRectDouble next;
+        bool madeAgain;
+    };
+
+    const Case cases[] = {
+            {"the same rectangle", pvGsDcRect(0, 0, 200, 100), false},
+            {"a wider window", pvGsDcRect(0, 0, 500, 100), true},
+            {"a taller window", pvGsDcRect(0, 0, 200, 300), true},
+            {"moved", pvGsDcRect(10, 0, 210, 100), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvGsViewImpl view;
+        view.setViewport(pvGsDcRect(0, 0, 200, 100));
+        view.setGridDisplayObject(new PvDoComplexDisplayObject);
+        view.setViewport(c.next);
+        EXPECT_EQ(view.gridDisplayObject() == nullptr, c.madeAgain);
+    }
+}
+
 TEST(PvGsViewImpl, CameraAndRectangleChangesTellTheViewportSceneThenPersistent)
 {
     ViewTestNotices viewport;
