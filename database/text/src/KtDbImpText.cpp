@@ -606,7 +606,7 @@ Tavo::ErrorStatus KtDbImpText::adjustAlignmentAndMovingPoint(const KtDbDatabase 
     return adjustAlignment(db);
 }
 
-void KtDbImpText::justifyAsRead()
+void KtDbImpText::justifyAsRead(bool alignmentGiven)
 {
     // An attribute's own reader has more to read before its text can be measured.
     if (!facade() || facade()->isA() != KtDbText::desc())
@@ -615,8 +615,10 @@ void KtDbImpText::justifyAsRead()
     if (h == KtDb::kTextLeft && m_verticalMode == KtDb::kTextBase)
         return;
     // The first point a file holds is what its writer measured with its own fonts, and other
-    // writers leave it at the alignment point: the alignment point is what places the text.
-    if (std::fabs(m_alignment.x) <= kTextTiny && std::fabs(m_alignment.y) <= kTextTiny)
+    // writers leave it at the alignment point: the alignment point is what places the text. An
+    // alignment point at the origin is one like any other; only a missing one is the first
+    // point, so that a text read again stays where it was.
+    if (!alignmentGiven)
         m_alignment = m_position;
     if ((h == KtDb::kTextAlign || h == KtDb::kTextFit)
         && ocsAlignmentPoint().isEqualTo(ocsPosition(), KtGeContext::gTol))

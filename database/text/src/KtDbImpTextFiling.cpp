@@ -210,7 +210,7 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
         && KtStringImp::isUnicodeNotInSync(m_text))
         convertContent();
     if (type == KtDb::kFileFiler)
-        justifyAsRead();
+        justifyAsRead(true);
     return Tavo::eOk;
 }
 
@@ -298,6 +298,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     const bool bag = filer->filerType() == KtDb::kBagFiler;
     KtGePoint3d position;
     KtGePoint3d alignment;
+    bool alignmentGiven = false;
     double elevation = 0.0;
     // A text of a file without group 40 takes TEXTSIZE; other filers leave the height as it is.
     if (filer->filerType() == KtDb::kFileFiler)
@@ -313,6 +314,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
             break;
         case 11:
             alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            alignmentGiven = true;
             // The resbuf chain takes its elevation from group 10 alone.
             if (!bag)
                 elevation = alignment.z;
@@ -342,7 +344,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     const bool file = filer->filerType() == KtDb::kFileFiler;
     if (!filer->atSubclassData(marker)) {
         if (file)
-            justifyAsRead();
+            justifyAsRead(alignmentGiven);
         return Tavo::eOk;
     }
     rb = resbuf{};
@@ -353,7 +355,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
             (void)dxfReadData(filer, rb.restype, rb);
     }
     if (file)
-        justifyAsRead();
+        justifyAsRead(alignmentGiven);
     return filer->filerStatus();
 }
 
@@ -422,6 +424,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     const bool bag = filer->filerType() == KtDb::kBagFiler;
     KtGePoint2d position;
     KtGePoint2d alignment;
+    bool alignmentGiven = false;
     KtGeVector3d normal(0.0, 0.0, 0.0);
     double elevation38 = 0.0;
     double zLast = 0.0;
@@ -459,6 +462,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 11:
             alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+            alignmentGiven = true;
             if (bag || rb.resval.rpoint[2] != 0.0) {
                 zLast = rb.resval.rpoint[2];
                 zRead = true;
@@ -503,7 +507,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     }
     recordGraphicsModified(true);
     if (filer->filerType() == KtDb::kFileFiler)
-        justifyAsRead();
+        justifyAsRead(alignmentGiven);
     return Tavo::eOk;
 }
 
