@@ -234,8 +234,8 @@ public:
     KtDbImpObject(const KtDbImpObject &) = delete;
     KtDbImpObject &operator=(const KtDbImpObject &) = delete;
 
-    // Virtual operations, in slot order. Those that belong to erasure, filing, extended data,
-    // cloning and fields answer eNotImplementedYet (or null) until their classes come.
+    // Virtual operations, in slot order. Cloning and fields are done through hooks that their
+    // libraries install; without those hooks they answer eNotImplementedYet (or null).
     virtual Tavo::ErrorStatus setOwnerId(KtDbObjectId owner, bool markAppended);
     virtual Tavo::ErrorStatus subOpen(KtDb::OpenMode mode);
     virtual Tavo::ErrorStatus subCancel();

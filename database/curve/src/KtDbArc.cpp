@@ -135,10 +135,12 @@ Tavo::ErrorStatus KtDbArc::getGripPoints(KtArray<KtGePoint3d> &gripPoints, KtArr
     return arcImpOf(this)->getGripPoints(gripPoints);
 }
 
-Tavo::ErrorStatus KtDbArc::getGripPoints(KtDbGripDataPtrArray &, double, int, const KtGeVector3d &,
-                                         int) const
+Tavo::ErrorStatus KtDbArc::getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                         int gripSize, const KtGeVector3d &curViewDir,
+                                         int bitflags) const
 {
-    return Tavo::eNotImplementedYet;
+    // Grip data is the entity base's: an attached grip overrule answers it.
+    return KtDbEntity::getGripPoints(grips, curViewUnitSize, gripSize, curViewDir, bitflags);
 }
 
 Tavo::ErrorStatus KtDbArc::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,

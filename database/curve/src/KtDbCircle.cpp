@@ -108,10 +108,12 @@ Tavo::ErrorStatus KtDbCircle::getGripPoints(KtArray<KtGePoint3d> &gripPoints, Kt
     return circleImpOf(this)->getGripPoints(gripPoints);
 }
 
-Tavo::ErrorStatus KtDbCircle::getGripPoints(KtDbGripDataPtrArray &, double, int,
-                                            const KtGeVector3d &, int) const
+Tavo::ErrorStatus KtDbCircle::getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) const
 {
-    return Tavo::eNotImplementedYet;
+    // Grip data is the entity base's: an attached grip overrule answers it.
+    return KtDbEntity::getGripPoints(grips, curViewUnitSize, gripSize, curViewDir, bitflags);
 }
 
 Tavo::ErrorStatus KtDbCircle::getOsnapPoints(KtDb::OsnapMode osnapMode, std::intptr_t,

@@ -255,10 +255,12 @@ Tavo::ErrorStatus KtDbSpline::getGripPoints(KtArray<KtGePoint3d> &gripPoints, Kt
     return splineImpOf(this)->getGripPoints(gripPoints);
 }
 
-Tavo::ErrorStatus KtDbSpline::getGripPoints(KtDbGripDataPtrArray &, double, int,
-                                            const KtGeVector3d &, int) const
+Tavo::ErrorStatus KtDbSpline::getGripPoints(KtDbGripDataPtrArray &grips, double curViewUnitSize,
+                                            int gripSize, const KtGeVector3d &curViewDir,
+                                            int bitflags) const
 {
-    return Tavo::eNotImplementedYet;
+    // Grip data is the entity base's: an attached grip overrule answers it.
+    return KtDbEntity::getGripPoints(grips, curViewUnitSize, gripSize, curViewDir, bitflags);
 }
 
 Tavo::ErrorStatus KtDbSpline::moveGripPointsAt(const KtArray<int> &indices,

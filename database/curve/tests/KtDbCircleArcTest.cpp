@@ -10,6 +10,7 @@
 #include "KtDbDxfInFiler.h"
 #include "KtDbDxfInputStreamImp.h"
 #include "KtDbEllipse.h"
+#include "KtDbEntityReactor.h"
 #include "KtDbHeaderVar.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbImpObject.h"
@@ -17,12 +18,14 @@
 #include "KtDbMemoryBlockBuffer.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbPredefinedClasses.h"
+#include "KtDbSpline.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeEllipArc3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
 #include "KtGiBaseVectorizer.h"
+#include "KtRxClass.h"
 #include "KtRxModuleGlobal.h"
 #include "PvDbDxfCorpusWalk.h"
 #include "PvDbDxfFilerStub.h"
@@ -242,6 +245,79 @@ double circArcXDataReal(const KtDbEntity &entity)
     const double value = chain && chain->rbnext ? chain->rbnext->resval.rreal : std::nan("");
     (void)ktutRelRb(chain);
     return value;
+}
+
+namespace {
+
+/// A grip overrule that counts the grip-data questions it is asked and answers eOk.
+class CircArcGripOverrule : public KtDbGripOverrule
+{
+public:
+    Tavo::ErrorStatus getGripPoints(const KtDbEntity *, KtArray<KtDbGripData *> &, double, int,
+                                    const KtGeVector3d &, int) override
+    {
+        ++asked;
+        return Tavo::eOk;
+    }
+
+    Tavo::ErrorStatus moveGripPointsAt(KtDbEntity *, const KtArray<void *> &, const KtGeVector3d &,
+                                       int) override
+    {
+        return Tavo::eOk;
+    }
+
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(KtDbCircleArcTest, GripDataOfCirclesArcsAndSplinesComesFromAnAttachedOverrule)
+{
+    // Circles, arcs and splines leave grip data to the entity base, which asks the overrule
+    // attached to the class; lines and ellipses answer at once so that callers use the points.
+    KtArray<KtGePoint3d> fit;
+    fit.append(KtGePoint3d(0, 0, 0));
+    fit.append(KtGePoint3d(1, 2, 0));
+    fit.append(KtGePoint3d(3, 1, 0));
+
+    struct Case
+    {
+        const char *name;
+        KtRxClass *cls;
+        std::unique_ptr<KtDbEntity> entity;
+        Tavo::ErrorStatus expected;
+        int asked;
+    };
+
+    Case cases[] = {
+            {"circle", KtDbCircle::desc(),
+             std::make_unique<KtDbCircle>(KtGePoint3d(1, 2, 0), KtGeVector3d::kZAxis, 3.0),
+             Tavo::eOk, 1},
+            {"arc", KtDbArc::desc(), std::make_unique<KtDbArc>(KtGePoint3d(1, 2, 0), 3.0, 0.0, 2.0),
+             Tavo::eOk, 1},
+            {"spline", KtDbSpline::desc(), std::make_unique<KtDbSpline>(fit, 3, 0.0), Tavo::eOk, 1},
+            {"line", KtDbLine::desc(),
+             std::make_unique<KtDbLine>(KtGePoint3d(0, 0, 0), KtGePoint3d(1, 1, 0)),
+             Tavo::eNotImplementedYet, 0},
+            {"ellipse", KtDbEllipse::desc(),
+             std::make_unique<KtDbEllipse>(KtGePoint3d(0, 0, 0), KtGeVector3d::kZAxis,
+                                           KtGeVector3d(2, 0, 0), 0.5),
+             Tavo::eNotImplementedYet, 0},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbGripDataPtrArray grips;
+        // Without an overrule nothing answers the grip data.
+        EXPECT_EQ(c.entity->getGripPoints(grips, 1.0, 3, KtGeVector3d::kZAxis, 0),
+                  Tavo::eNotImplementedYet);
+        CircArcGripOverrule overrule;
+        KtRxObject *former = c.cls->addX(KtDbGripOverrule::desc(), &overrule);
+        EXPECT_EQ(c.entity->getGripPoints(grips, 1.0, 3, KtGeVector3d::kZAxis, 0), c.expected);
+        EXPECT_EQ(overrule.asked, c.asked);
+        (void)c.cls->delX(KtDbGripOverrule::desc());
+        if (former)
+            (void)c.cls->addX(KtDbGripOverrule::desc(), former);
+    }
 }
 
 TEST_F(KtDbCircleArcTest, OffsetsAndSplitPiecesKeepTheExtendedData)

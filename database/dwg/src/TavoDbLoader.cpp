@@ -1,4 +1,4 @@
-// The document layer's entry for loading a drawing, and recovery's stand-in.
+// The document layer's entry for loading a drawing, and the recovering load that audits it.
 #include "TavoDbLoader.h"
 
 #include "KtDbAuditDwgFile.h"

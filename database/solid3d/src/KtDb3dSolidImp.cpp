@@ -137,7 +137,7 @@ Tavo::ErrorStatus KtDb3dSolidImp::setShowHistory(bool)
     return Tavo::eNotImplementedYet;
 }
 
-// ---- Not built yet --------------------------------------------------------------------------
+// ---- Without a modeler that builds bodies: nothing is made or changed ----------------------
 
 Tavo::ErrorStatus KtDb3dSolidImp::createRevolvedSolid(KtDbEntity *revolveEntity,
                                                       const KtGePoint3d &, const KtGeVector3d &,
