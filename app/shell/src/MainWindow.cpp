@@ -160,6 +160,11 @@ void MainWindow::restoreSettings(const SettingsHelper &settings, Workbench *work
     else if (mode == Workbench::TopLevelMode)
         rect = QRect(QPoint(available.left(), available.top()),
                      QPoint(available.right(), available.top() + 20));
+    else if (mode == Workbench::DockedMode && available.isValid())
+        // A drawing wants room: the first window takes most of the screen, centred, since a
+        // window manager may not honour the maximised state and none runs on a bare server.
+        rect = available.marginsRemoved(QMargins(available.width() / 20, available.height() / 20,
+                                                 available.width() / 20, available.height() / 20));
     settings.restoreGeometry(this, rect);
     const QByteArray state = settings.mainWindowState(mode);
     if (!state.isEmpty())

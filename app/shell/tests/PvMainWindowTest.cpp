@@ -125,6 +125,18 @@ TEST_F(PvMainWindowTest, TheDefaultRectangleDependsOnTheMode)
         EXPECT_EQ(window->normalGeometry(), available);
         EXPECT_TRUE(window->mdiArea()->testOption(QMdiArea::DontMaximizeSubWindowOnActivation));
     }
+    {
+        // The docked window opens over most of the screen, not at its minimum size.
+        Workbench workbench(QString{});
+        workbench.switchToDockedMode();
+        PVUI::MainWindow *window = workbench.mainWindow();
+        window->showNormal();
+        window->restoreSettings(settings, &workbench);
+        const QRect placed = window->normalGeometry();
+        EXPECT_TRUE(available.contains(placed));
+        EXPECT_GE(placed.width(), available.width() * 8 / 10);
+        EXPECT_GE(placed.height(), available.height() * 8 / 10);
+    }
 }
 
 TEST_F(PvMainWindowTest, FrameworkMessagesReachTheWorkbench)
