@@ -238,13 +238,13 @@ public:
     /// No effect.
     void setLinetype(KtDbObjectId lineTypeId);
     /// No effect.
-    void setTransparency(const KtCmTransparency &transparency);
+    void setTransparency(const KtCmTransparency &transparency) override;
     /// 0.
     KtDb::LineWeight lineweight() const;
     /// The null id.
     KtDbObjectId plotStyleNameId() const;
     /// Method byte 0.
-    KtCmTransparency transparency() const;
+    KtCmTransparency transparency() const override;
     /// true; the drawable is not asked to draw.
     bool drawHatch(const KtGiDrawable *hatch);
 

@@ -13,9 +13,12 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QMainWindow>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,11 @@ bool g_closed = false;
 int g_resizesBeforeFirstPaint = 0;
 bool g_viewPainted = false;
 
+/// Set by a test that reads the picture: the drawing's view as the screen shows it, grabbed once
+/// the view has painted something besides its background.
+bool g_grabView = false;
+QImage g_viewPicture;
+
 /// Whether the view's graphics have drawn its drawing: every view of its device is valid.
 bool drawingDrawn(const PVUI::DrawingView &view)
 {
@@ -60,6 +68,30 @@ bool drawingDrawn(const PVUI::DrawingView &view)
         if (!device->viewAt(i) || !device->viewAt(i)->isValid())
             return false;
     return true;
+}
+
+/// The view's rectangle of the screen.
+QImage grabbed(QWidget &mainWindow, QWidget &view)
+{
+    const QWindow *handle = mainWindow.windowHandle();
+    if (!handle || !handle->screen())
+        return QImage();
+    const QPoint at = view.mapTo(&mainWindow, QPoint());
+    return handle->screen()
+            ->grabWindow(mainWindow.winId(), at.x(), at.y(), view.width(), view.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+}
+
+bool paintedBeyondBackground(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != picture.pixel(0, 0))
+                return true;
+    return false;
 }
 
 class ViewResizeCount : public QObject
@@ -96,10 +128,18 @@ void watchTheRun()
         if (!app || !app->workbench() || !app->mainWindow()
             || QThread::currentThread()->loopLevel() == 0)
             return;
-        if (const PVUI::DrawingWindow *window = app->workbench()->currentDrawingWindow())
+        const PVUI::DrawingWindow *window = app->workbench()->currentDrawingWindow();
+        if (window)
             g_opened = window->drawingFullPath();
         if (g_opened.isEmpty() && clock->elapsed() < 20000)
             return;
+        if (g_grabView && clock->elapsed() < 20000) {
+            if (!g_viewPainted || !window || !window->view())
+                return;
+            g_viewPicture = grabbed(*app->mainWindow(), *window->view());
+            if (!paintedBeyondBackground(g_viewPicture))
+                return;
+        }
         timer->stop();
         g_closed = app->mainWindow()->close();
     });
@@ -178,6 +218,44 @@ TEST_F(PvRunDrawingTest, TheFirstDrawingIsDrawnAtTheSizeItIsShown)
                     std::fprintf(stderr, "painted %d after %d resizes\n", int(g_viewPainted),
                                  g_resizesBeforeFirstPaint);
                 std::_Exit(g_viewPainted && g_resizesBeforeFirstPaint == 0 ? code : 97);
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+/// code when the grabbed view shows 40 % of the solid's blue over the line's red somewhere and
+/// the blue alone nowhere; 96 otherwise.
+int blendedShown(int code)
+{
+    const auto near = [](QRgb pixel, int r, int g, int b) {
+        return std::abs(qRed(pixel) - r) <= 3 && std::abs(qGreen(pixel) - g) <= 3
+               && std::abs(qBlue(pixel) - b) <= 3;
+    };
+    int blended = 0;
+    int opaque = 0;
+    for (int y = 0; y < g_viewPicture.height(); ++y)
+        for (int x = 0; x < g_viewPicture.width(); ++x) {
+            const QRgb pixel = g_viewPicture.pixel(x, y);
+            blended += near(pixel, 153, 0, 102) ? 1 : 0;
+            opaque += near(pixel, 0, 0, 255) ? 1 : 0;
+        }
+    if (blended > 0 && opaque == 0)
+        return code;
+    std::fprintf(stderr, "%dx%d picture: %d blended, %d opaque pixels\n", g_viewPicture.width(),
+                 g_viewPicture.height(), blended, opaque);
+    return 96;
+}
+
+// A SOLID of 60 % transparency (alpha 0x66) across a red line: where they cross, the screen
+// shows the line through the solid.
+TEST_F(PvRunDrawingTest, ATransparentSolidShowsTheLineUnderIt)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/transparent-solid.dxf"), drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_grabView = true;
+                std::_Exit(blendedShown(pvRunShowing(drawing, argc, argv)));
             },
             ::testing::ExitedWithCode(0), "");
 }

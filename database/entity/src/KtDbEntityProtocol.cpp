@@ -333,6 +333,9 @@ std::uint32_t KtDbEntityImp::setAttributes(KtGiDrawableTraits *traits)
         KtDbObjectId plotStyleId;
         const int type = getPlotStyleNameId(plotStyleId);
         traits->setPlotStyleName(static_cast<KtDb::PlotStyleNameType>(type), plotStyleId);
+        // Unresolved: the vectoriser takes a by-layer or by-block value from the layer or the
+        // reference, as it does the colour.
+        traits->setTransparency(transparency());
     }
     flags |= 1;
     if (visibility())

@@ -808,6 +808,11 @@ public:
 
     void setThickness(double thickness) override { m_thickness = thickness; }
 
+    void setTransparency(const KtCmTransparency &transparency) override
+    {
+        m_transparency = transparency;
+    }
+
     std::uint16_t color() const override { return m_index; }
 
     KtCmEntityColor trueColor() const override { return m_color; }
@@ -824,6 +829,8 @@ public:
 
     double thickness() const override { return m_thickness; }
 
+    KtCmTransparency transparency() const override { return m_transparency; }
+
 private:
     std::uint16_t m_index = 0;
     KtCmEntityColor m_color;
@@ -832,6 +839,7 @@ private:
     KtDb::LineWeight m_weight = KtDb::kLnWtByLayer;
     double m_scale = 0.0;
     double m_thickness = -1.0;
+    KtCmTransparency m_transparency;
 };
 
 } // namespace
@@ -854,6 +862,33 @@ TEST_F(EntityProtocolDrawing, TraitsCarryTheCommonProperties)
     EXPECT_DOUBLE_EQ(traits.thickness(), 0.0);
     ASSERT_EQ(entity.setVisibility(1), Tavo::eOk);
     EXPECT_EQ(entity.setAttributes(&traits) & 17u, 17u);
+}
+
+TEST_F(EntityProtocolDrawing, TraitsCarryTheTransparencyUnresolved)
+{
+    struct Case
+    {
+        const char *name;
+        unsigned int word;
+    };
+
+    // The vectoriser resolves by layer and by block; the entity hands its word over as it is.
+    const Case cases[] = {
+            {"by alpha 60 %", 0x02000066u}, {"by block", 0x01000000u}, {"unset, by layer", 0u}};
+    EntityProtocolTraits traits;
+    KtCmTransparency earlier;
+    earlier.serializeIn(0x02000010u);
+    traits.setTransparency(earlier);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EntityProtocolEntity entity;
+        KtCmTransparency transparency;
+        transparency.serializeIn(c.word);
+        if (c.word != 0)
+            ASSERT_EQ(entity.setTransparency(transparency, false), Tavo::eOk);
+        (void)entity.setAttributes(&traits);
+        EXPECT_EQ(traits.transparency().serializeOut(), c.word);
+    }
 }
 
 TEST_F(EntityProtocolDrawing, TraitsFollowARedirectedLayerAndLinetype)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "KtCmEntityColor.h"
+#include "KtCmTransparency.h"
 #include "KtDbObjectId.h"
 #include "KtGiTypes.h"
 #include "KtRxObject.h"
@@ -11,8 +12,8 @@
 #include <cstdint>
 
 /// A change applies to the geometry drawn after it. Colour, layer, linetype, selection marker,
-/// fill, lineweight, linetype scale and thickness are the implementer's; the other traits do
-/// nothing here and answer their neutral values. Owned by the vectoriser.
+/// fill, lineweight, linetype scale, thickness and transparency are the implementer's; the
+/// other traits do nothing here and answer their neutral values. Owned by the vectoriser.
 class PVDATABASE_EXPORT KtGiSubEntityTraits : public KtRxObject
 {
     KTRX_DECLARE_CLASS(KtGiSubEntityTraits)
@@ -69,6 +70,9 @@ public:
     /// Does nothing here.
     virtual void setSelectionGeom(bool selectionGeom) { (void)selectionGeom; }
 
+    /// Does nothing here.
+    virtual void setTransparency(const KtCmTransparency &transparency) { (void)transparency; }
+
     virtual std::uint16_t color() const = 0;
     virtual KtCmEntityColor trueColor() const = 0;
     virtual KtDbObjectId layerId() const = 0;
@@ -103,4 +107,7 @@ public:
 
     /// false here.
     virtual bool selectionGeom() const { return false; }
+
+    /// A new transparency (by layer, alpha 255) here.
+    virtual KtCmTransparency transparency() const { return KtCmTransparency(); }
 };

@@ -43,6 +43,7 @@ public:
     /// eOk.
     Tavo::ErrorStatus setShadowFlags(ShadowFlags flags) override;
     void setSelectionGeom(bool selectionGeom) override;
+    void setTransparency(const KtCmTransparency &transparency) override;
 
     std::uint16_t color() const override;
     KtCmEntityColor trueColor() const override;
@@ -71,7 +72,7 @@ public:
     /// The sub-entity marker of the next primitive.
     std::int32_t selectionMarker() const { return m_values.selectionMarker; }
 
-    const KtCmTransparency &transparency() const { return m_values.transparency; }
+    KtCmTransparency transparency() const override { return m_values.transparency; }
 
 private:
     /// Copies mapper into the held mapper, making it on first use.

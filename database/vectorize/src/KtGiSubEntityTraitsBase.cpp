@@ -111,6 +111,11 @@ KtGiSubEntityTraits::ShadowFlags KtGiSubEntityTraitsBase::shadowFlags() const
     return m_values.shadowFlags;
 }
 
+void KtGiSubEntityTraitsBase::setTransparency(const KtCmTransparency &transparency)
+{
+    m_values.transparency = transparency;
+}
+
 bool KtGiSubEntityTraitsBase::selectionGeom() const
 {
     return m_values.selectionGeom;

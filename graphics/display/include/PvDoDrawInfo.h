@@ -9,6 +9,7 @@
 #include "PvGraphicsExport.h"
 #include "PvVector.h"
 
+#include <cstdint>
 #include <vector>
 
 class ITavoGrRenderer;
@@ -36,6 +37,7 @@ public:
         KtDbObjectId layer;
         unsigned int style = 0;
         KtCmEntityColor color = KtCmEntityColor(0xC2000000u);
+        std::uint32_t transparency = 0; ///< the record's word, unresolved
         /// The fields describe the renderer's current state; cleared when a renderer begins.
         bool valid = false;
         unsigned int flags = 0;

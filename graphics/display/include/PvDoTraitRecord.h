@@ -3,6 +3,7 @@
 // Trait changes of a record list: the pen, brush and layer of the records up to the next one.
 
 #include "KtCmEntityColor.h"
+#include "KtCmTransparency.h"
 #include "KtDbObjectId.h"
 #include "KtPsTypes.h"
 #include "PvDoDisplayRecord.h"
@@ -22,7 +23,8 @@ public:
     PvDoTraitRecord() = default;
 
     bool draw(PvDoDrawInfo &drawInfo) override;
-    /// Colour, layer, lineweight and selection marker; the linetype is not carried.
+    /// Colour, layer, lineweight, transparency and selection marker; the linetype is not
+    /// carried.
     PvDoDisplayRecord *copy() override;
     void transform(const PvGrMatrix3d &matrix) override;
     /// False; the box is left alone.
@@ -58,6 +60,11 @@ public:
 
     const KtDbObjectId &lineType() const { return m_lineType; }
 
+    /// By alpha, or by layer to take the layer's; a by-block value left unresolved is opaque.
+    void setTransparency(const KtCmTransparency &transparency) { m_transparency = transparency; }
+
+    const KtCmTransparency &transparency() const { return m_transparency; }
+
 protected:
     /// Copies the fields a copy carries into other.
     void copyTraitsTo(PvDoTraitRecord &other) const;
@@ -69,12 +76,15 @@ protected:
     bool passesFilter(PvDoDrawInfo &drawInfo) const;
     /// Makes the draw info's trait cache describe this record under the draw mode.
     void storeCache(PvDoDrawInfo &drawInfo, unsigned int mode, bool faded) const;
+    /// The alpha the renderer fills and strokes with: 0 clear to 255 opaque.
+    unsigned char drawnAlpha(const PvGiLayerTraitsData *traits) const;
 
     KtCmEntityColor m_color;
     KtDbObjectId m_layer;
     short m_lineWeight = 0;
     int m_selectionMarker = 0;
     KtDbObjectId m_lineType; ///< read by the regen-draw record only
+    KtCmTransparency m_transparency;
 };
 
 /// A trait record whose replay changes nothing.

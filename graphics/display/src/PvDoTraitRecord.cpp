@@ -82,9 +82,19 @@ void PvDoTraitRecord::storeCache(PvDoDrawInfo &drawInfo, unsigned int mode, bool
     cache.layer = m_layer;
     cache.style = unsigned(int(m_lineWeight));
     cache.color = m_color;
+    cache.transparency = m_transparency.serializeOut();
     cache.valid = true;
     cache.flags = mode;
     cache.faded = faded;
+}
+
+unsigned char PvDoTraitRecord::drawnAlpha(const PvGiLayerTraitsData *traits) const
+{
+    if (m_transparency.isByAlpha())
+        return m_transparency.alpha();
+    if (m_transparency.isByLayer() && traits)
+        return traits->alpha;
+    return 255;
 }
 
 bool PvDoTraitRecord::draw(PvDoDrawInfo &drawInfo)
@@ -96,7 +106,8 @@ bool PvDoTraitRecord::draw(PvDoDrawInfo &drawInfo)
     const bool faded = drawInfo.grayed || !drawInfo.lit;
     const PvDoDrawInfo::TraitCache &cache = drawInfo.traitCache;
     if (cache.valid && cache.layer == m_layer && cache.style == unsigned(int(m_lineWeight))
-        && cache.color == m_color && cache.flags == mode && cache.faded == faded)
+        && cache.color == m_color && cache.transparency == m_transparency.serializeOut()
+        && cache.flags == mode && cache.faded == faded)
         return passesFilter(drawInfo);
 
     PvGsViewImpl *view = drawInfo.view;
@@ -129,6 +140,7 @@ bool PvDoTraitRecord::draw(PvDoDrawInfo &drawInfo)
     const unsigned int rgb = rgbOf(device, color, flags);
     renderer->setPen(rgb, width, 0, 0);
     renderer->setBrush(rgb, 0);
+    renderer->setAlpha(drawnAlpha(traits));
 
     storeCache(drawInfo, mode, faded);
     if (traits && !m_layer.isNull())
@@ -142,6 +154,7 @@ void PvDoTraitRecord::copyTraitsTo(PvDoTraitRecord &other) const
     other.m_layer = m_layer;
     other.m_lineWeight = m_lineWeight;
     other.m_selectionMarker = m_selectionMarker;
+    other.m_transparency = m_transparency;
 }
 
 PvDoDisplayRecord *PvDoTraitRecord::copy()
@@ -262,6 +275,7 @@ bool PvDoPlotStyleTraitRecord::draw(PvDoDrawInfo &drawInfo)
 
     renderer->setPen(rgb, width, style, pattern);
     renderer->setBrush(rgb, brushStyle(m_fillStyle));
+    renderer->setAlpha(drawnAlpha(traits));
 
     if (takeTraits) {
         if (!layerShown(traits)) {

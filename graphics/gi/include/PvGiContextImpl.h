@@ -133,6 +133,9 @@ public:
     void setLayer(KtDbObjectId layerId) override;
     void setSelectionMarker(std::int64_t marker) override;
     void setLineType(KtDbObjectId lineTypeId) override;
+    /// Counts as a change when it differs from the one held, so that a drawable without
+    /// transparency writes no trait record for it.
+    void setTransparency(const KtCmTransparency &transparency) override;
 
     // The traits that do not count as a change.
     void setFillType(KtGiFillType fillType) override;
@@ -198,7 +201,7 @@ public:
         return id;
     }
 
-    const KtCmTransparency &transparency() const { return m_data.transparency(); }
+    KtCmTransparency transparency() const override { return m_data.transparency(); }
 
     void setTraitsChanged(bool changed)
     {
@@ -311,6 +314,15 @@ inline void PvGiSubEntityTraitsImpl::setTrueColor(const KtCmEntityColor &color)
         m_changed = true;
     }
     m_data.setTrueColor(color);
+}
+
+inline void PvGiSubEntityTraitsImpl::setTransparency(const KtCmTransparency &transparency)
+{
+    if (!(m_data.transparency() == transparency)) {
+        ++m_stamp;
+        m_changed = true;
+    }
+    m_data.setTransparency(transparency);
 }
 
 inline void PvGiSubEntityTraitsImpl::setLineWeight(KtDb::LineWeight lineWeight)

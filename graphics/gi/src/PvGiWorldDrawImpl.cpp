@@ -1830,6 +1830,11 @@ bool PvGiWorldDrawImpl::affectTrait(PvGiSubEntityTraitsImpl &traits)
         traits.setLineWeight(m_byBlockTraits.lineWeight());
         replaced = true;
     }
+    // Method byte 1: by block.
+    if (traits.transparency().method() == 1) {
+        traits.setTransparency(m_byBlockTraits.transparency());
+        replaced = true;
+    }
     KtDbObjectId lineType = traits.lineTypeId();
     if (affectLineType(lineType, layer)) {
         traits.setLineType(lineType);
@@ -1945,6 +1950,7 @@ bool PvGiWorldDrawImpl::createTraitRecord()
         record->setLineWeight(static_cast<short>(m_affectedTraits.lineWeight()));
     }
     record->setLayer(m_affectedTraits.layerId());
+    record->setTransparency(m_affectedTraits.transparency());
     // The record keeps the low 32 bits.
     record->setSelectionMarker(static_cast<int>(m_affectedTraits.selectionMarker()));
     current->addWorldDrawRecord(record);
@@ -1964,6 +1970,7 @@ bool PvGiWorldDrawImpl::createTraitsForRegenDraw(KtGiDrawable *drawable)
     record->setLayer(copy.layerId());
     record->setLineWeight(static_cast<short>(copy.lineWeight()));
     record->setLineType(copy.lineTypeId());
+    record->setTransparency(copy.transparency());
     record->setDrawable(drawable);
     record->setClipBoundaryArray(m_clipBoundaries);
     record->setFinalModelTransMatrixArray(m_clipTransforms);

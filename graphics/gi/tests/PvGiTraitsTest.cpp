@@ -119,6 +119,12 @@ TEST(PvGiTraits, OnlyTheTrackedSettersCountAsAChange)
     EXPECT_FALSE(changedBy([&] { traits.setColor(5); }));
     EXPECT_TRUE(changedBy([&] { traits.setLineWeight(KtDb::kLnWt030); }));
     EXPECT_FALSE(changedBy([&] { traits.setLineWeight(KtDb::kLnWt030); }));
+    KtCmTransparency sixtyPercent;
+    sixtyPercent.setMethod(KtCmTransparency::kByAlpha);
+    sixtyPercent.setAlpha(0x66);
+    EXPECT_TRUE(changedBy([&] { traits.setTransparency(sixtyPercent); }));
+    EXPECT_FALSE(changedBy([&] { traits.setTransparency(sixtyPercent); }))
+            << "the same transparency makes no record";
     EXPECT_FALSE(changedBy([&] { traits.setFillType(kKtGiFillAlways); }));
     EXPECT_FALSE(changedBy([&] { traits.setPlotStyleName(KtDb::kPlotStyleNameByBlock); }));
     EXPECT_FALSE(changedBy([&] { traits.setThickness(2.0); }));
@@ -135,6 +141,9 @@ TEST(PvGiTraits, RecordsResolveByBlockAndLayerZeroInsideAReference)
     PvGiSubEntityTraitsImpl &traits = f.worldDraw.subEntityTraits();
 
     // At the top level by-block values have nothing to resolve to.
+    KtCmTransparency byBlockTransparency;
+    byBlockTransparency.serializeIn(0x01000000u);
+    traits.setTransparency(byBlockTransparency);
     traits.setColor(0);
     traits.setLayer(layerZero);
     traits.setLineWeight(KtDb::kLnWtByBlock);
@@ -148,7 +157,11 @@ TEST(PvGiTraits, RecordsResolveByBlockAndLayerZeroInsideAReference)
     byBlock.setColor(3);
     byBlock.setLineWeight(KtDb::kLnWt030);
     byBlock.setLayer(layerA);
+    KtCmTransparency sixtyPercent;
+    sixtyPercent.serializeIn(0x02000066u);
+    byBlock.setTransparency(sixtyPercent);
     PvDoTraitRecord *inner = f.record();
+    EXPECT_EQ(inner->transparency().serializeOut(), 0x02000066u);
     EXPECT_TRUE(inner->color().isByACI());
     EXPECT_EQ(inner->color().colorIndex(), 3);
     EXPECT_EQ(inner->layer(), layerA);

@@ -19,6 +19,7 @@ struct PvGiLayerTraitsData
     KtCmEntityColor color = KtCmEntityColor(0xC5000000u); ///< foreground at creation
     KtDbObjectId linetypeId;
     KtDbObjectId plotStyleNameId;
+    std::uint8_t alpha = 255;      ///< of the layer's transparency; 255 opaque
     std::uint64_t reserved = 0;    ///< always 0
     std::uint8_t reservedFlag = 0; ///< always 0
     std::wstring name;             ///< in the layer's own case

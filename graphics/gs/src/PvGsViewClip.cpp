@@ -670,6 +670,9 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
         traits->color = layer->entityColor();
         traits->linetypeId = layer->linetypeObjectId();
         traits->plotStyleNameId = layer->plotStyleNameId();
+        const KtCmTransparency transparency = layer->transparency();
+        if (transparency.isByAlpha())
+            traits->alpha = transparency.alpha();
         const wchar_t *name = nullptr;
         if (layer->getName(name) == Tavo::eOk && name)
             traits->name = name;

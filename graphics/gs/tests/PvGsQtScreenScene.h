@@ -46,14 +46,16 @@ struct PvGsQtScreenScene
     PvGsQtScreenScene &operator=(const PvGsQtScreenScene &) = delete;
 
     /// Adds a line from a to b to model space.
-    void addLine(const KtGePoint3d &a, const KtGePoint3d &b)
+    void addLine(const KtGePoint3d &a, const KtGePoint3d &b) { addEntity(new KtDbLine(a, b)); }
+
+    /// Appends the new entity to model space, which then owns it.
+    void addEntity(KtDbEntity *entity)
     {
         KtDbObject *object = nullptr;
         ASSERT_EQ(ktdbOpenKtDbObject(object, spaceId, KtDb::kForWrite), Tavo::eOk);
-        auto *line = new KtDbLine(a, b);
         KtDbObjectId id;
-        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, line), Tavo::eOk);
-        (void)line->close();
+        EXPECT_EQ(KtDbBlockTableRecord::cast(object)->appendKtDbEntity(id, entity), Tavo::eOk);
+        (void)entity->close();
         (void)object->close();
     }
 

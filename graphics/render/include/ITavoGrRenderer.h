@@ -124,6 +124,11 @@ public:
 
     virtual unsigned int setBrush(unsigned int color, int style) = 0;
     virtual unsigned int getBrushColor() = 0;
+
+    /// The opacity pen and brush draw with until the next setPen or setBrush, which make them
+    /// opaque again: 0 clear to 255 opaque. A renderer that cannot blend ignores it (here).
+    virtual void setAlpha(unsigned char alpha) {}
+
     /// Stores the draw-mode word and returns the previous one.
     virtual unsigned int setDrawMode(unsigned int mode) = 0;
     virtual unsigned int getDrawMode() = 0;

@@ -79,6 +79,9 @@ public:
     bool getPen(unsigned int &color, int &width, int &style, int &pattern) override;
     /// True (1).
     unsigned int setBrush(unsigned int color, int style) override;
+    /// Pen and brush blend over what lies under them with the alpha from the next drawing on,
+    /// until setPen or setBrush makes them opaque again.
+    void setAlpha(unsigned char alpha) override;
     unsigned int getBrushColor() override;
     unsigned int setDrawMode(unsigned int mode) override;
 
@@ -139,6 +142,8 @@ public:
 
     int penWidth() const { return m_penWidth; }
 
+    unsigned char alpha() const { return m_alpha; }
+
     int penStyle() const { return m_penStyle; }
 
     int brushStyle() const { return m_brushStyle; }
@@ -158,6 +163,7 @@ protected:
     int m_penPattern = 0;
     unsigned int m_brushColor = 0xC0000000u;
     int m_brushStyle = 0;
+    unsigned char m_alpha = 255;
     PvQtPainterWrapper *m_pCurrentPainter = nullptr;
     QBrush m_highlightBrush;
     bool m_modeChanged = false;

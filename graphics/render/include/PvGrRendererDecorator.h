@@ -76,6 +76,7 @@ public:
     unsigned int getPenColor() override;
     bool getPen(unsigned int &color, int &width, int &style, int &pattern) override;
     unsigned int setBrush(unsigned int color, int style) override;
+    void setAlpha(unsigned char alpha) override;
     unsigned int getBrushColor() override;
     unsigned int setDrawMode(unsigned int mode) override;
     unsigned int getDrawMode() override;

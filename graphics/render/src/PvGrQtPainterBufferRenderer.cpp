@@ -425,7 +425,8 @@ tagPOINT *PvGrQtPainterBufferRenderer::reserveRun(int count)
 
 bool PvGrQtPainterBufferRenderer::thinPath() const
 {
-    return !(m_useGDI || (m_drawMode & kFrontBuffer) || m_penStyle != 0
+    // Pixels written straight into the buffer cannot blend.
+    return !(m_useGDI || m_alpha != 255 || (m_drawMode & kFrontBuffer) || m_penStyle != 0
              || (m_penWidth != 1 && !(m_drawMode & kHighlight)));
 }
 

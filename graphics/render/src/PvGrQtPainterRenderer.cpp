@@ -32,6 +32,15 @@ bool isUserPen(int style)
     return (style & 0x0F) == 7;
 }
 
+// The painter's pen or brush keeps its style; only its colour's alpha changes.
+template <typename Tool> Tool withAlpha(Tool tool, unsigned char alpha)
+{
+    QColor color = tool.color();
+    color.setAlpha(alpha);
+    tool.setColor(color);
+    return tool;
+}
+
 // Advances of one text chunk; 32 covers every chunk but the one-piece Arabic and Thai texts.
 int g_textAdvances[32];
 
@@ -95,6 +104,7 @@ void PvGrQtPainterRenderer::beginDraw(KtGsView *view)
     m_penPattern = 0;
     m_brushColor = 0;
     m_brushStyle = 0;
+    m_alpha = 255;
 }
 
 void PvGrQtPainterRenderer::endDraw()
@@ -110,6 +120,7 @@ void PvGrQtPainterRenderer::endDraw()
 
 bool PvGrQtPainterRenderer::setPen(unsigned int color, int width, int style, int pattern)
 {
+    setAlpha(255);
     if (color != m_penColor || width != m_penWidth || style != m_penStyle
         || pattern != m_penPattern) {
         m_penColor = color;
@@ -158,12 +169,21 @@ bool PvGrQtPainterRenderer::getPen(unsigned int &color, int &width, int &style, 
 
 unsigned int PvGrQtPainterRenderer::setBrush(unsigned int color, int style)
 {
+    setAlpha(255);
     if (color != m_brushColor || style != m_brushStyle) {
         m_brushColor = color;
         m_brushStyle = style;
         m_brushChanged = true;
     }
     return 1;
+}
+
+void PvGrQtPainterRenderer::setAlpha(unsigned char alpha)
+{
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    m_penChanged = m_brushChanged = true;
 }
 
 unsigned int PvGrQtPainterRenderer::getBrushColor()
@@ -195,11 +215,16 @@ void PvGrQtPainterRenderer::checkDeferred()
     }
     if (m_brushChanged) {
         setBrushWhenDeferred(m_brushColor, m_brushStyle);
+        if (m_alpha != 255 && m_brushColor != kNoBrush)
+            p->setBrush(withAlpha(p->getBrush(), m_alpha));
         m_brushChanged = false;
     }
     if (m_penChanged) {
-        if (!isUserPen(m_penStyle))
+        if (!isUserPen(m_penStyle)) {
             p->setPen(m_penStyle, m_penWidth, m_penColor);
+            if (m_alpha != 255)
+                p->setPen(withAlpha(p->getPen(), m_alpha));
+        }
         m_penChanged = false;
     }
 }
@@ -271,6 +296,9 @@ bool PvGrQtPainterRenderer::polygonOut(const tagPOINT *points, int count, bool n
         p->setPen(kNoOutlinePen, 1, 0);
         p->setBkMode(1);
     } else if (noEdge) {
+        p->setPen(kNoOutlinePen, 1, 0);
+    } else if (m_alpha != 255) {
+        // An edge over the blended fill would blend twice and show darker than the face.
         p->setPen(kNoOutlinePen, 1, 0);
     } else if (!(m_penStyle == 0 && m_penWidth == 1 && m_penColor == m_brushColor)) {
         p->setPen(0, 1, m_brushColor);

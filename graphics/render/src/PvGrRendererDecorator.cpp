@@ -248,6 +248,11 @@ unsigned int PvGrRendererDecorator::setBrush(unsigned int color, int style)
     return m_pDecorated->setBrush(color, style);
 }
 
+void PvGrRendererDecorator::setAlpha(unsigned char alpha)
+{
+    m_pDecorated->setAlpha(alpha);
+}
+
 unsigned int PvGrRendererDecorator::getBrushColor()
 {
     return m_pDecorated->getBrushColor();
