@@ -1193,3 +1193,17 @@ TEST_F(PvDrawingShownTest, TheMeshDrawingAgreesWithAnIndependentRenderer)
     const QByteArray path = plan.toUtf8();
     expectAgreesWithIndependentRenderer(path.constData(), QStringLiteral("surface_2004"), 0.0, 0.0);
 }
+
+/// Two multiline texts of three columns each, beside the frames the drawing draws around their
+/// columns: a static text whose column breaks start each column's text at its frame's top, and
+/// a dynamic one whose text flows on into the next column when one of its heights is full. Of
+/// the reference's drawn pixels 0.605 were measured within 2 pixels of ours (0.392 while all the
+/// text ran down the first column): the reference fills the background of every column (and of
+/// a fourth static one), ours only behind the first. Of ours 0.855 lie near the reference's
+/// (0.659 before); ours adds the UCS icon and the frames' outlines.
+TEST_F(PvDrawingShownTest, TheColumnTextsAgreeWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer(
+            "dxf/ezdxf/integration_tests__data__mtext_framed_columns.dxf",
+            QStringLiteral("mtext_framed_columns"), 0.55, 0.8);
+}

@@ -34,6 +34,7 @@
 #include <stack>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,156 @@ int drawRunLength(const TextProps &run)
     if (run.wordText == nullptr)
         return 0;
     return run.wordLength < 0 ? static_cast<int>(std::wcslen(run.wordText)) : run.wordLength;
+}
+
+struct DrawColumns
+{
+    int type = 0;
+    bool autoHeight = false;
+    int count = 0;
+    bool reversed = false;
+    double gutter = 0.0;
+    const KtArray<double> *heights = nullptr;
+};
+
+/// The height column c may fill, or -1 when no height limits it: static columns and dynamic
+/// ones of auto height share the text's defined height; dynamic columns of manual height each
+/// have their stored one, the last stored height serving any further column.
+double drawColumnHeight(const DrawColumns &columns, const KtMTextRendererData &data, int c)
+{
+    double height = data.m_height;
+    if (columns.type == KtDbMText::kDynamicColumns && !columns.autoHeight) {
+        const KtArray<double> &heights = *columns.heights;
+        if (heights.isEmpty() || heights[0] < data.m_textHeight / 5.0)
+            return -1.0;
+        height = heights[std::min(c, heights.length() - 1)];
+    }
+    return height > 1e-10 ? height : -1.0;
+}
+
+/// Whether the line ends with a column break, after which the text goes on in the next column.
+bool drawEndsColumn(const KtMTextLine &line)
+{
+    for (const KtMTextComplexWord &span : line.spans)
+        for (const TextProps *run : span.runs)
+            if (run->isColumnEnd)
+                return true;
+    return false;
+}
+
+/// Lays the lines out column by column: a line that would reach below its column's height, or
+/// that follows a column break, moves to the top of the next one, as long as a next column
+/// exists; the last column keeps any overflow. The text box spans the columns used (all of them for static columns) and the
+/// tallest column height, and the attachment places that box.
+void drawColumnLayout(KtGiWorldDraw *worldDraw, KtMTextRendererData &data,
+                      const DrawColumns &columns, PvVector<KtMTextParagraph> &paragraphs,
+                      PvVector<KtMTextFragmentData> &fragments)
+{
+    const double w = data.m_width;
+    int last = std::max(0, columns.count - 1);
+    if (columns.type == KtDbMText::kDynamicColumns && columns.autoHeight)
+        last = 65535;
+
+    struct Slot
+    {
+        int column;
+        double top;
+    };
+
+    std::vector<Slot> slots;
+    std::vector<double> used(1, 0.0);
+    double y = 0.0;
+    int c = 0;
+    double limit = drawColumnHeight(columns, data, 0);
+    double m = 0.0;
+    double ascent = 0.0;
+    const KtMTextLine *previous = nullptr;
+    bool first = true;
+    bool broken = false;
+    for (int i = 0; i < paragraphs.length(); ++i) {
+        KtMTextParagraph &paragraph = paragraphs[i];
+        const KtTextIndent &indent = paragraph.indent;
+        if (indent.hasSpacing)
+            y += indent.spaceBefore;
+        for (int j = 0; j < paragraph.lines.length(); ++j) {
+            KtMTextLine &line = paragraph.lines[j];
+            line.calcLineParam(first, data, previous, indent, true);
+            if (first)
+                ascent = line.maxAscent;
+            const bool full = limit >= 0.0 && y + line.lineSpace - line.minY > limit;
+            if (!first && c < last && (broken || full)) {
+                ++c;
+                used.push_back(0.0);
+                limit = drawColumnHeight(columns, data, c);
+                // The first line of a column stands at the column's top like the text's first.
+                line.calcLineParam(true, data, &line, indent, false);
+                y = 0.0;
+            }
+            slots.push_back({c, y});
+            broken = drawEndsColumn(line);
+            y += line.lineSpace;
+            m = line.minY;
+            used[c] = std::max(used[c], y - std::min(0.0, m));
+            first = false;
+            previous = &line;
+        }
+        if (indent.hasSpacing)
+            y += indent.spaceAfter;
+    }
+
+    const int n =
+            columns.type == KtDbMText::kStaticColumns ? std::max(columns.count, c + 1) : c + 1;
+    double boxHeight = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double height = drawColumnHeight(columns, data, k);
+        boxHeight = std::max(boxHeight, height >= 0.0 ? height : 0.0);
+        if (k < static_cast<int>(used.size()))
+            boxHeight = std::max(boxHeight, used[k]);
+    }
+    const double boxWidth = n * w + (n - 1) * columns.gutter;
+    data.m_descent = std::fabs(m);
+    data.m_extentsWidth = boxWidth;
+    data.m_extentsHeight = boxHeight;
+    data.m_ascent = ascent;
+
+    int a = data.m_attachment;
+    if (a < 1 || a > 9)
+        a = 1;
+    const bool centre = a == 2 || a == 5 || a == 8;
+    const bool right = a == 3 || a == 6 || a == 9;
+    const KtGePoint3d &location = data.m_location;
+    const double top = a >= 7   ? location.y + boxHeight
+                       : a >= 4 ? location.y + boxHeight / 2.0
+                                : location.y;
+    const double left = location.x - (centre ? boxWidth / 2.0 : right ? boxWidth : 0.0);
+    std::size_t s = 0;
+    for (int i = 0; i < paragraphs.length(); ++i) {
+        KtMTextParagraph &paragraph = paragraphs[i];
+        const KtTextIndent &indent = paragraph.indent;
+        for (int j = 0; j < paragraph.lines.length(); ++j, ++s) {
+            if (worldDraw && worldDraw->regenAbort())
+                return;
+            const Slot &slot = slots[s];
+            const int k = columns.reversed ? n - 1 - slot.column : slot.column;
+            const double columnLeft = left + k * (w + columns.gutter);
+            KtGePoint3d at(columnLeft
+                                   + (centre  ? w / 2.0
+                                      : right ? w
+                                              : 0.0),
+                           top - slot.top, location.z);
+            bool lineCentre = centre;
+            bool lineRight = right;
+            paragraph.alignPosition(at, lineCentre, lineRight, w);
+            if (lineCentre && j == 0)
+                at.x += (std::max(0.0, indent.firstLineIndent + indent.leftIndent)
+                         - std::max(0.0, indent.leftIndent))
+                        / 2.0;
+            paragraph.lines[j].getFragments(at, lineCentre, lineRight, j == 0, fragments, 0, w,
+                                            worldDraw);
+        }
+    }
+    if (!fragments.isEmpty())
+        fragments.last().isLineBreak = false;
 }
 
 } // namespace
@@ -414,7 +565,30 @@ void KtDbMTextImp::drawHMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &dat
     parser.baseHeight = data.m_textHeight;
     (void)parser.process(runs, styles, indents, plain, true, false);
 
+    DrawColumns columns;
+    columns.type = m_columnType;
+    columns.autoHeight = m_columnAutoHeight;
+    columns.count = m_columnCount;
+    columns.reversed = m_columnFlowReversed;
+    columns.gutter = std::max(0.0, m_columnGutter);
+    columns.heights = &m_columnHeights;
+    const bool columned = (columns.type == KtDbMText::kStaticColumns
+                           || columns.type == KtDbMText::kDynamicColumns)
+                          && !drawIsZero(m_columnWidth) && m_columnWidth > 0.0;
+    // Lines break at the column width: the reference width is the frame of the first column.
+    if (columned)
+        data.m_width = m_columnWidth;
+
     getParagraphs(worldDraw, db, data, runs, indents, paragraphs);
+
+    if (columned) {
+        drawColumnLayout(worldDraw, data, columns, paragraphs, fragments);
+        const KtGeMatrix3d placement = drawPlacement(data);
+        if (!placement.isEqualTo(KtGeMatrix3d::kIdentity))
+            for (KtMTextFragmentData &fragment : fragments)
+                fragment.tranformBy(placement);
+        return;
+    }
 
     const double h = data.m_textHeight;
     double height = 0.0;
