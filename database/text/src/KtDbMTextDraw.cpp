@@ -30,6 +30,7 @@
 #include "TavoResBuf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stack>
 #include <string>
@@ -407,8 +408,43 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         }
         traits.setFillType(kKtGiFillAlways);
         traits.setTrueColor(colour.entityColor());
-        KtArray<KtGePoint3d> box;
-        (void)getBoundingPoints(box);
+        // A text laid out in columns is masked column by column, each to its own height.
+        std::vector<std::array<KtGePoint3d, 4>> boxes;
+        const bool columned = !m_vertical
+                              && (m_columnType == KtDbMText::kStaticColumns
+                                  || m_columnType == KtDbMText::kDynamicColumns)
+                              && !drawIsZero(m_columnWidth) && m_columnWidth > 0.0;
+        if (columned) {
+            DrawColumns columns;
+            columns.type = m_columnType;
+            columns.autoHeight = m_columnAutoHeight;
+            columns.count = m_columnCount;
+            columns.gutter = std::max(0.0, m_columnGutter);
+            columns.heights = &m_columnHeights;
+            const double w = m_columnWidth;
+            const int n = std::max(1, static_cast<int>(std::lround((m_extentsWidth + columns.gutter)
+                                                                   / (w + columns.gutter))));
+            KtGePoint3d whole[4];
+            drawBoxCorners(*this, m_extentsWidth, m_extentsHeight, whole);
+            const KtGeMatrix3d placement = drawPlacement(*this);
+            for (int k = 0; k < n; ++k) {
+                const int c = m_columnFlowReversed ? n - 1 - k : k;
+                double height = drawColumnHeight(columns, *this, c);
+                if (height < 0.0)
+                    height = m_extentsHeight;
+                const double left = whole[0].x + k * (w + columns.gutter);
+                const double top = whole[0].y;
+                const double z = whole[0].z;
+                boxes.push_back({placement * KtGePoint3d(left, top, z),
+                                 placement * KtGePoint3d(left + w, top, z),
+                                 placement * KtGePoint3d(left, top - height, z),
+                                 placement * KtGePoint3d(left + w, top - height, z)});
+            }
+        } else {
+            KtArray<KtGePoint3d> bounds;
+            (void)getBoundingPoints(bounds);
+            boxes.push_back({bounds[0], bounds[1], bounds[2], bounds[3]});
+        }
         const double s = m_backgroundScaleFactor;
         double f = s;
 
@@ -430,24 +466,26 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         }
         const double e = (f - 1.0) * m_textHeight;
         const KtGeVector3d d = m_direction;
-        KtGeVector3d u = box[0] - box[2];
-        if (u.length() > kDrawTol)
-            u = u.normal();
-        else
-            u = m_normal.crossProduct(d).normal();
-        KtGePoint3d mask[5] = {box[0] + e * u - e * d, box[2] - e * u - e * d,
-                               box[3] - e * u + e * d, box[1] + e * u + e * d, KtGePoint3d()};
-        if (mode == kWidenLeft) {
-            mask[0] -= 1.8 * m_textHeight * d;
-            mask[1] -= 1.8 * m_textHeight * d;
-        } else if (mode == kRaiseTop) {
-            mask[0] += 0.8 * m_textHeight * u;
-            mask[3] += 0.8 * m_textHeight * u;
+        for (const std::array<KtGePoint3d, 4> &box : boxes) {
+            KtGeVector3d u = box[0] - box[2];
+            if (u.length() > kDrawTol)
+                u = u.normal();
+            else
+                u = m_normal.crossProduct(d).normal();
+            KtGePoint3d mask[5] = {box[0] + e * u - e * d, box[2] - e * u - e * d,
+                                   box[3] - e * u + e * d, box[1] + e * u + e * d, KtGePoint3d()};
+            if (mode == kWidenLeft) {
+                mask[0] -= 1.8 * m_textHeight * d;
+                mask[1] -= 1.8 * m_textHeight * d;
+            } else if (mode == kRaiseTop) {
+                mask[0] += 0.8 * m_textHeight * u;
+                mask[3] += 0.8 * m_textHeight * u;
+            }
+            mask[4] = mask[0];
+            (void)worldDraw->geometry().polygon(4, mask);
+            if (static_cast<int>(worldDraw->regenType()) == kDrawRenderRegen)
+                (void)worldDraw->geometry().polyline(5, mask, nullptr, -1);
         }
-        mask[4] = mask[0];
-        (void)worldDraw->geometry().polygon(4, mask);
-        if (static_cast<int>(worldDraw->regenType()) == kDrawRenderRegen)
-            (void)worldDraw->geometry().polyline(5, mask, nullptr, -1);
         if (worldDraw->regenType() == kKtGiForExtents)
             return;
     }

@@ -431,7 +431,8 @@ TEST_F(KtDbMTextCorpusTest, TheLeaderDrawingsTextMeasuresItsCharactersWhateverTh
 // The drawing's frames (its polylines) show where each column stands: a static text of three
 // columns 20 wide with a gutter of 2 and a column height of 100, and a dynamic one whose three
 // columns have heights of their own. Each column's text starts at its frame's left edge and
-// top, the text runs through the columns in order and no line reaches below its column.
+// top, the text runs through the columns in order, no line reaches below its column, and each
+// column's background fills its frame.
 TEST_F(KtDbMTextCorpusTest, ColumnTextFlowsIntoEachColumnsFrame)
 {
     KtDbDatabase db(false, true);
@@ -487,6 +488,28 @@ TEST_F(KtDbMTextCorpusTest, ColumnTextFlowsIntoEachColumnsFrame)
             EXPECT_NEAR(firstX[k], c.left + 22.0 * k, 1e-6);
             EXPECT_NEAR(firstY[k], firstY[0], 1e-6);
             EXPECT_GT(firstY[k], -2.0 * height);
+        }
+
+        // The background fills each column to its height, widened by the drawing's offset of
+        // half a text height: just the frame drawn around the column.
+        LayoutTestDraw draw(kKtGiStandardDisplay, &db);
+        EXPECT_TRUE(text->worldDraw(&draw));
+        ASSERT_GE(draw.calls.polygons.size(), c.heights.size());
+        for (std::size_t k = 0; k < c.heights.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<KtGePoint3d> &mask = draw.calls.polygons[k];
+            ASSERT_EQ(mask.size(), 4u);
+            double lo[2] = {1e300, 1e300};
+            double hi[2] = {-1e300, -1e300};
+            for (const KtGePoint3d &p : mask)
+                for (int i = 0; i < 2; ++i) {
+                    lo[i] = std::min(lo[i], p[i]);
+                    hi[i] = std::max(hi[i], p[i]);
+                }
+            EXPECT_NEAR(lo[0], c.left + 22.0 * k - 0.5, 1e-6);
+            EXPECT_NEAR(hi[0], c.left + 22.0 * k + 20.5, 1e-6);
+            EXPECT_NEAR(hi[1], 0.5, 1e-6);
+            EXPECT_NEAR(lo[1], -c.heights[k] - 0.5, 1e-6);
         }
     }
 }
