@@ -1363,3 +1363,18 @@ TEST_F(PvDrawingShownTest, TheMeshDrawingAgreesWithAnIndependentRenderer)
     const QByteArray path = plan.toUtf8();
     expectAgreesWithIndependentRenderer(path.constData(), QStringLiteral("surface_2004"), 0.0, 0.0);
 }
+
+/// Two multiline texts of three columns each, beside the frames the drawing draws around their
+/// columns: a static text whose column breaks start each column's text at its frame's top, and
+/// a dynamic one whose text flows on into the next column when one of its heights is full; each
+/// column's background is filled to its height. Of the reference's drawn pixels 0.815 were
+/// measured within 2 pixels of ours (0.392 while all the text ran down the first column, 0.605
+/// while only the first column's background was filled): the reference fills a fourth static
+/// column and cuts the last dynamic one to its text. Of ours 0.884 lie near the reference's
+/// (0.659 before); ours adds the UCS icon and the frames' outlines.
+TEST_F(PvDrawingShownTest, TheColumnTextsAgreeWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer(
+            "dxf/ezdxf/integration_tests__data__mtext_framed_columns.dxf",
+            QStringLiteral("mtext_framed_columns"), 0.75, 0.8);
+}

@@ -30,10 +30,12 @@
 #include "TavoResBuf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stack>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,156 @@ int drawRunLength(const TextProps &run)
     return run.wordLength < 0 ? static_cast<int>(std::wcslen(run.wordText)) : run.wordLength;
 }
 
+struct DrawColumns
+{
+    int type = 0;
+    bool autoHeight = false;
+    int count = 0;
+    bool reversed = false;
+    double gutter = 0.0;
+    const KtArray<double> *heights = nullptr;
+};
+
+/// The height column c may fill, or -1 when no height limits it: static columns and dynamic
+/// ones of auto height share the text's defined height; dynamic columns of manual height each
+/// have their stored one, the last stored height serving any further column.
+double drawColumnHeight(const DrawColumns &columns, const KtMTextRendererData &data, int c)
+{
+    double height = data.m_height;
+    if (columns.type == KtDbMText::kDynamicColumns && !columns.autoHeight) {
+        const KtArray<double> &heights = *columns.heights;
+        if (heights.isEmpty() || heights[0] < data.m_textHeight / 5.0)
+            return -1.0;
+        height = heights[std::min(c, heights.length() - 1)];
+    }
+    return height > 1e-10 ? height : -1.0;
+}
+
+/// Whether the line ends with a column break, after which the text goes on in the next column.
+bool drawEndsColumn(const KtMTextLine &line)
+{
+    for (const KtMTextComplexWord &span : line.spans)
+        for (const TextProps *run : span.runs)
+            if (run->isColumnEnd)
+                return true;
+    return false;
+}
+
+/// Lays the lines out column by column: a line that would reach below its column's height, or
+/// that follows a column break, moves to the top of the next one, as long as a next column
+/// exists; the last column keeps any overflow. The text box spans the columns used (all of them for static columns) and the
+/// tallest column height, and the attachment places that box.
+void drawColumnLayout(KtGiWorldDraw *worldDraw, KtMTextRendererData &data,
+                      const DrawColumns &columns, PvVector<KtMTextParagraph> &paragraphs,
+                      PvVector<KtMTextFragmentData> &fragments)
+{
+    const double w = data.m_width;
+    int last = std::max(0, columns.count - 1);
+    if (columns.type == KtDbMText::kDynamicColumns && columns.autoHeight)
+        last = 65535;
+
+    struct Slot
+    {
+        int column;
+        double top;
+    };
+
+    std::vector<Slot> slots;
+    std::vector<double> used(1, 0.0);
+    double y = 0.0;
+    int c = 0;
+    double limit = drawColumnHeight(columns, data, 0);
+    double m = 0.0;
+    double ascent = 0.0;
+    const KtMTextLine *previous = nullptr;
+    bool first = true;
+    bool broken = false;
+    for (int i = 0; i < paragraphs.length(); ++i) {
+        KtMTextParagraph &paragraph = paragraphs[i];
+        const KtTextIndent &indent = paragraph.indent;
+        if (indent.hasSpacing)
+            y += indent.spaceBefore;
+        for (int j = 0; j < paragraph.lines.length(); ++j) {
+            KtMTextLine &line = paragraph.lines[j];
+            line.calcLineParam(first, data, previous, indent, true);
+            if (first)
+                ascent = line.maxAscent;
+            const bool full = limit >= 0.0 && y + line.lineSpace - line.minY > limit;
+            if (!first && c < last && (broken || full)) {
+                ++c;
+                used.push_back(0.0);
+                limit = drawColumnHeight(columns, data, c);
+                // The first line of a column stands at the column's top like the text's first.
+                line.calcLineParam(true, data, &line, indent, false);
+                y = 0.0;
+            }
+            slots.push_back({c, y});
+            broken = drawEndsColumn(line);
+            y += line.lineSpace;
+            m = line.minY;
+            used[c] = std::max(used[c], y - std::min(0.0, m));
+            first = false;
+            previous = &line;
+        }
+        if (indent.hasSpacing)
+            y += indent.spaceAfter;
+    }
+
+    const int n =
+            columns.type == KtDbMText::kStaticColumns ? std::max(columns.count, c + 1) : c + 1;
+    double boxHeight = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double height = drawColumnHeight(columns, data, k);
+        boxHeight = std::max(boxHeight, height >= 0.0 ? height : 0.0);
+        if (k < static_cast<int>(used.size()))
+            boxHeight = std::max(boxHeight, used[k]);
+    }
+    const double boxWidth = n * w + (n - 1) * columns.gutter;
+    data.m_descent = std::fabs(m);
+    data.m_extentsWidth = boxWidth;
+    data.m_extentsHeight = boxHeight;
+    data.m_ascent = ascent;
+
+    int a = data.m_attachment;
+    if (a < 1 || a > 9)
+        a = 1;
+    const bool centre = a == 2 || a == 5 || a == 8;
+    const bool right = a == 3 || a == 6 || a == 9;
+    const KtGePoint3d &location = data.m_location;
+    const double top = a >= 7   ? location.y + boxHeight
+                       : a >= 4 ? location.y + boxHeight / 2.0
+                                : location.y;
+    const double left = location.x - (centre ? boxWidth / 2.0 : right ? boxWidth : 0.0);
+    std::size_t s = 0;
+    for (int i = 0; i < paragraphs.length(); ++i) {
+        KtMTextParagraph &paragraph = paragraphs[i];
+        const KtTextIndent &indent = paragraph.indent;
+        for (int j = 0; j < paragraph.lines.length(); ++j, ++s) {
+            if (worldDraw && worldDraw->regenAbort())
+                return;
+            const Slot &slot = slots[s];
+            const int k = columns.reversed ? n - 1 - slot.column : slot.column;
+            const double columnLeft = left + k * (w + columns.gutter);
+            KtGePoint3d at(columnLeft
+                                   + (centre  ? w / 2.0
+                                      : right ? w
+                                              : 0.0),
+                           top - slot.top, location.z);
+            bool lineCentre = centre;
+            bool lineRight = right;
+            paragraph.alignPosition(at, lineCentre, lineRight, w);
+            if (lineCentre && j == 0)
+                at.x += (std::max(0.0, indent.firstLineIndent + indent.leftIndent)
+                         - std::max(0.0, indent.leftIndent))
+                        / 2.0;
+            paragraph.lines[j].getFragments(at, lineCentre, lineRight, j == 0, fragments, 0, w,
+                                            worldDraw);
+        }
+    }
+    if (!fragments.isEmpty())
+        fragments.last().isLineBreak = false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -256,8 +408,43 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         }
         traits.setFillType(kKtGiFillAlways);
         traits.setTrueColor(colour.entityColor());
-        KtArray<KtGePoint3d> box;
-        (void)getBoundingPoints(box);
+        // A text laid out in columns is masked column by column, each to its own height.
+        std::vector<std::array<KtGePoint3d, 4>> boxes;
+        const bool columned = !m_vertical
+                              && (m_columnType == KtDbMText::kStaticColumns
+                                  || m_columnType == KtDbMText::kDynamicColumns)
+                              && !drawIsZero(m_columnWidth) && m_columnWidth > 0.0;
+        if (columned) {
+            DrawColumns columns;
+            columns.type = m_columnType;
+            columns.autoHeight = m_columnAutoHeight;
+            columns.count = m_columnCount;
+            columns.gutter = std::max(0.0, m_columnGutter);
+            columns.heights = &m_columnHeights;
+            const double w = m_columnWidth;
+            const int n = std::max(1, static_cast<int>(std::lround((m_extentsWidth + columns.gutter)
+                                                                   / (w + columns.gutter))));
+            KtGePoint3d whole[4];
+            drawBoxCorners(*this, m_extentsWidth, m_extentsHeight, whole);
+            const KtGeMatrix3d placement = drawPlacement(*this);
+            for (int k = 0; k < n; ++k) {
+                const int c = m_columnFlowReversed ? n - 1 - k : k;
+                double height = drawColumnHeight(columns, *this, c);
+                if (height < 0.0)
+                    height = m_extentsHeight;
+                const double left = whole[0].x + k * (w + columns.gutter);
+                const double top = whole[0].y;
+                const double z = whole[0].z;
+                boxes.push_back({placement * KtGePoint3d(left, top, z),
+                                 placement * KtGePoint3d(left + w, top, z),
+                                 placement * KtGePoint3d(left, top - height, z),
+                                 placement * KtGePoint3d(left + w, top - height, z)});
+            }
+        } else {
+            KtArray<KtGePoint3d> bounds;
+            (void)getBoundingPoints(bounds);
+            boxes.push_back({bounds[0], bounds[1], bounds[2], bounds[3]});
+        }
         const double s = m_backgroundScaleFactor;
         double f = s;
 
@@ -279,24 +466,26 @@ void KtDbMTextImp::drawMText(KtGiWorldDraw *worldDraw, bool draw) const
         }
         const double e = (f - 1.0) * m_textHeight;
         const KtGeVector3d d = m_direction;
-        KtGeVector3d u = box[0] - box[2];
-        if (u.length() > kDrawTol)
-            u = u.normal();
-        else
-            u = m_normal.crossProduct(d).normal();
-        KtGePoint3d mask[5] = {box[0] + e * u - e * d, box[2] - e * u - e * d,
-                               box[3] - e * u + e * d, box[1] + e * u + e * d, KtGePoint3d()};
-        if (mode == kWidenLeft) {
-            mask[0] -= 1.8 * m_textHeight * d;
-            mask[1] -= 1.8 * m_textHeight * d;
-        } else if (mode == kRaiseTop) {
-            mask[0] += 0.8 * m_textHeight * u;
-            mask[3] += 0.8 * m_textHeight * u;
+        for (const std::array<KtGePoint3d, 4> &box : boxes) {
+            KtGeVector3d u = box[0] - box[2];
+            if (u.length() > kDrawTol)
+                u = u.normal();
+            else
+                u = m_normal.crossProduct(d).normal();
+            KtGePoint3d mask[5] = {box[0] + e * u - e * d, box[2] - e * u - e * d,
+                                   box[3] - e * u + e * d, box[1] + e * u + e * d, KtGePoint3d()};
+            if (mode == kWidenLeft) {
+                mask[0] -= 1.8 * m_textHeight * d;
+                mask[1] -= 1.8 * m_textHeight * d;
+            } else if (mode == kRaiseTop) {
+                mask[0] += 0.8 * m_textHeight * u;
+                mask[3] += 0.8 * m_textHeight * u;
+            }
+            mask[4] = mask[0];
+            (void)worldDraw->geometry().polygon(4, mask);
+            if (static_cast<int>(worldDraw->regenType()) == kDrawRenderRegen)
+                (void)worldDraw->geometry().polyline(5, mask, nullptr, -1);
         }
-        mask[4] = mask[0];
-        (void)worldDraw->geometry().polygon(4, mask);
-        if (static_cast<int>(worldDraw->regenType()) == kDrawRenderRegen)
-            (void)worldDraw->geometry().polyline(5, mask, nullptr, -1);
         if (worldDraw->regenType() == kKtGiForExtents)
             return;
     }
@@ -414,7 +603,30 @@ void KtDbMTextImp::drawHMText(KtGiWorldDraw *worldDraw, KtMTextRendererData &dat
     parser.baseHeight = data.m_textHeight;
     (void)parser.process(runs, styles, indents, plain, true, false);
 
+    DrawColumns columns;
+    columns.type = m_columnType;
+    columns.autoHeight = m_columnAutoHeight;
+    columns.count = m_columnCount;
+    columns.reversed = m_columnFlowReversed;
+    columns.gutter = std::max(0.0, m_columnGutter);
+    columns.heights = &m_columnHeights;
+    const bool columned = (columns.type == KtDbMText::kStaticColumns
+                           || columns.type == KtDbMText::kDynamicColumns)
+                          && !drawIsZero(m_columnWidth) && m_columnWidth > 0.0;
+    // Lines break at the column width: the reference width is the frame of the first column.
+    if (columned)
+        data.m_width = m_columnWidth;
+
     getParagraphs(worldDraw, db, data, runs, indents, paragraphs);
+
+    if (columned) {
+        drawColumnLayout(worldDraw, data, columns, paragraphs, fragments);
+        const KtGeMatrix3d placement = drawPlacement(data);
+        if (!placement.isEqualTo(KtGeMatrix3d::kIdentity))
+            for (KtMTextFragmentData &fragment : fragments)
+                fragment.tranformBy(placement);
+        return;
+    }
 
     const double h = data.m_textHeight;
     double height = 0.0;

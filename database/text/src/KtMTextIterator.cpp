@@ -221,11 +221,11 @@ void KtMTextIterator::addNewParagraph(KtList<TextProps> &runs, TextProps &top,
 void KtMTextIterator::addNewColumn(KtList<TextProps> &runs, TextProps &top,
                                    PvVector<KtTextIndent> &indents)
 {
+    // The paragraph goes on in the next column: it keeps its indents.
+    (void)indents;
     top.isLineBreak = true;
     top.isColumnEnd = true;
     appendSpecial(runs, top, position);
-    const KtTextIndent last = indents.isEmpty() ? KtTextIndent() : indents[indents.length() - 1];
-    indents.push_back(last);
 }
 
 int KtMTextIterator::readInt()
@@ -979,6 +979,10 @@ wchar_t KtMTextIterator::formatCode(KtList<TextProps> &runs, std::stack<TextProp
         break;
     case L'P':
         addNewParagraph(runs, top, indents);
+        top.rawStart = position;
+        break;
+    case L'N':
+        addNewColumn(runs, top, indents);
         top.rawStart = position;
         break;
     case L'p': {

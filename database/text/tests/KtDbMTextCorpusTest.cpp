@@ -427,3 +427,89 @@ TEST_F(KtDbMTextCorpusTest, TheLeaderDrawingsTextMeasuresItsCharactersWhateverTh
         EXPECT_GT(text->actualWidth(), 0.36);
     }
 }
+
+// The drawing's frames (its polylines) show where each column stands: a static text of three
+// columns 20 wide with a gutter of 2 and a column height of 100, and a dynamic one whose three
+// columns have heights of their own. Each column's text starts at its frame's left edge and
+// top, the text runs through the columns in order, no line reaches below its column, and each
+// column's background fills its frame.
+TEST_F(KtDbMTextCorpusTest, ColumnTextFlowsIntoEachColumnsFrame)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(
+            db.dxfIn(pvWiden(corpus("dxf/ezdxf/integration_tests__data__mtext_framed_columns.dxf"))
+                             .c_str()),
+            Tavo::eOk);
+
+    struct Case
+    {
+        std::uint64_t handle;
+        double left;
+        std::vector<double> heights;
+    };
+
+    const Case cases[] = {{0x2D, 0.0, {100.0, 100.0, 100.0}},
+                          {0x33, 134.0, {38.293333333333, 54.208533333333, 73.599466666667}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handle);
+        KtDbObjectId id;
+        ASSERT_EQ(db.getKtDbObjectId(id, false, KtDbHandle(c.handle)), Tavo::eOk);
+        KtDbObjectPointer<KtDbMText> text(id, KtDb::kForRead);
+        ASSERT_EQ(text.openStatus(), Tavo::eOk);
+        const KtDbMTextImp *imp =
+                static_cast<KtDbMTextImp *>(KtDbSystemInternals::getImpObject(text.object()));
+        ASSERT_EQ(imp->makeFragments(), Tavo::eOk);
+        const double height = text->textHeight();
+        std::vector<double> firstX(c.heights.size(), 1e300);
+        std::vector<double> firstY(c.heights.size(), 1e300);
+        std::vector<int> pieces(c.heights.size(), 0);
+        int column = 0;
+        for (const KtMTextFragmentData &fragment : imp->fragments()) {
+            if (fragment.text.isEmpty())
+                continue;
+            const KtGePoint3d &at = fragment.position;
+            const int k = static_cast<int>(std::floor((at.x - c.left + 1.0) / 22.0));
+            ASSERT_GE(k, column) << "the text runs through the columns in order";
+            ASSERT_LT(k, static_cast<int>(c.heights.size()));
+            column = k;
+            const double edge = c.left + 22.0 * k;
+            EXPECT_GE(at.x, edge - 1e-6);
+            EXPECT_LE(at.x, edge + 20.0);
+            EXPECT_LE(at.y, 0.0);
+            EXPECT_GE(at.y, -c.heights[k]) << "a line below its column's height";
+            if (pieces[k]++ == 0) {
+                firstX[k] = at.x;
+                firstY[k] = at.y;
+            }
+        }
+        for (std::size_t k = 0; k < c.heights.size(); ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_GT(pieces[k], 0) << "an empty column";
+            EXPECT_NEAR(firstX[k], c.left + 22.0 * k, 1e-6);
+            EXPECT_NEAR(firstY[k], firstY[0], 1e-6);
+            EXPECT_GT(firstY[k], -2.0 * height);
+        }
+
+        // The background fills each column to its height, widened by the drawing's offset of
+        // half a text height: just the frame drawn around the column.
+        LayoutTestDraw draw(kKtGiStandardDisplay, &db);
+        EXPECT_TRUE(text->worldDraw(&draw));
+        ASSERT_GE(draw.calls.polygons.size(), c.heights.size());
+        for (std::size_t k = 0; k < c.heights.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<KtGePoint3d> &mask = draw.calls.polygons[k];
+            ASSERT_EQ(mask.size(), 4u);
+            double lo[2] = {1e300, 1e300};
+            double hi[2] = {-1e300, -1e300};
+            for (const KtGePoint3d &p : mask)
+                for (int i = 0; i < 2; ++i) {
+                    lo[i] = std::min(lo[i], p[i]);
+                    hi[i] = std::max(hi[i], p[i]);
+                }
+            EXPECT_NEAR(lo[0], c.left + 22.0 * k - 0.5, 1e-6);
+            EXPECT_NEAR(hi[0], c.left + 22.0 * k + 20.5, 1e-6);
+            EXPECT_NEAR(hi[1], 0.5, 1e-6);
+            EXPECT_NEAR(lo[1], -c.heights[k] - 0.5, 1e-6);
+        }
+    }
+}

@@ -430,8 +430,9 @@ TEST_F(KtDbMTextRoundTripTest, EverySaveLeavesTheDrawingAsItWas)
     (void)text->setHeight(1.2);
     (void)text->setLineSpacingFactor(1.5);
     (void)text->setAttachment(KtDbMText::kMiddleCenter);
-    // Laid out, as on screen: the height it holds then is what a later DWG save writes.
-    EXPECT_GT(text->actualHeight(), 1.2);
+    // Laid out, as on screen: the height it holds then is what a later DWG save writes. Each
+    // paragraph fits a column, so the text box is the column height.
+    EXPECT_NEAR(text->actualHeight(), 1.2, 1e-9);
     (void)text->close();
     const RoundTripState before = roundTripState(db.get(), id);
     for (const KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1009, KtDb::kDwgAC1015, KtDb::kDwgAC1018,

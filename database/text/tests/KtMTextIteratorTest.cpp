@@ -288,7 +288,7 @@ TEST(KtMTextIteratorTest, UnknownAndCutCodesStayTextAndEndCleanly)
 
     const std::vector<Row> rows = {
             {L"\\Xyz", {L"\\Xyz"}},
-            {L"\\N", {L"\\N"}},
+            {L"\\N", {}},
             {L"ab\\A1", {L"ab"}},
             {L"ab\\H", {L"ab"}},
             {L"a\\", {L"a", L"\\"}},
@@ -305,6 +305,15 @@ TEST(KtMTextIteratorTest, UnknownAndCutCodesStayTextAndEndCleanly)
         mtextParse(p, row.text);
         EXPECT_EQ(mtextWords(p), row.words);
     }
+    // A column break ends the line and keeps the paragraph.
+    MTextParsed column;
+    mtextParse(column, L"a\\Nb");
+    EXPECT_EQ(mtextWords(column), (std::vector<std::wstring>{L"a", L"b"}));
+    ASSERT_GE(column.runs.size(), 3u);
+    EXPECT_TRUE(std::next(column.runs.begin())->isColumnEnd);
+    MTextParsed plain;
+    mtextParse(plain, L"ab");
+    EXPECT_EQ(column.indents.length(), plain.indents.length());
     MTextParsed a;
     mtextParse(a, L"\\A1");
     EXPECT_EQ(a.runs.back().alignment, 1u);
