@@ -399,12 +399,26 @@ struct RenderCorpusRecord
     std::string groups;
 };
 
+/// Calls group with each group of a DXF text: its code without the leading blanks, its value.
+template <typename Group> void renderCorpusForEachGroup(const std::string &text, Group group)
+{
+    std::istringstream lines(text);
+    std::string code, value;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        if (!code.empty() && code.back() == '\r')
+            code.pop_back();
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
+        const std::size_t first = code.find_first_not_of(' ');
+        group(first == std::string::npos ? code : code.substr(first), value);
+    }
+}
+
 /// The records of the render objects of a DXF text, by handle.
 std::map<std::string, RenderCorpusRecord> renderCorpusRecords(const std::string &text)
 {
     std::map<std::string, RenderCorpusRecord> records;
-    std::istringstream lines(text);
-    std::string code, value, handle;
+    std::string handle;
     RenderCorpusRecord record;
     const auto finish = [&]() {
         if (record.kind >= 0)
@@ -412,25 +426,19 @@ std::map<std::string, RenderCorpusRecord> renderCorpusRecords(const std::string 
         record = RenderCorpusRecord();
         handle.clear();
     };
-    while (std::getline(lines, code) && std::getline(lines, value)) {
-        if (!code.empty() && code.back() == '\r')
-            code.pop_back();
-        if (!value.empty() && value.back() == '\r')
-            value.pop_back();
-        const std::size_t first = code.find_first_not_of(' ');
-        const std::string trimmed = first == std::string::npos ? code : code.substr(first);
-        if (trimmed == "0") {
+    renderCorpusForEachGroup(text, [&](const std::string &code, const std::string &value) {
+        if (code == "0") {
             finish();
             for (std::size_t i = 0; i < kRenderCorpusTypes.size(); ++i)
                 if (value == kRenderCorpusTypes[i])
                     record.kind = static_cast<int>(i);
         }
         if (record.kind < 0)
-            continue;
-        if (trimmed == "5" && handle.empty())
+            return;
+        if (code == "5" && handle.empty())
             handle = value;
-        record.groups += trimmed + " " + value + "\n";
-    }
+        record.groups += code + " " + value + "\n";
+    });
     finish();
     return records;
 }
@@ -439,25 +447,17 @@ std::map<std::string, RenderCorpusRecord> renderCorpusRecords(const std::string 
 std::set<std::string> renderCorpusProxyHandles(const std::string &text)
 {
     std::set<std::string> handles;
-    std::istringstream lines(text);
-    std::string code, value;
     bool proxy = false;
     bool named = false;
-    while (std::getline(lines, code) && std::getline(lines, value)) {
-        if (!code.empty() && code.back() == '\r')
-            code.pop_back();
-        if (!value.empty() && value.back() == '\r')
-            value.pop_back();
-        const std::size_t first = code.find_first_not_of(' ');
-        const std::string trimmed = first == std::string::npos ? code : code.substr(first);
-        if (trimmed == "0") {
+    renderCorpusForEachGroup(text, [&](const std::string &code, const std::string &value) {
+        if (code == "0") {
             proxy = value == "ACAD_PROXY_OBJECT";
             named = false;
-        } else if (proxy && !named && trimmed == "5") {
+        } else if (proxy && !named && code == "5") {
             handles.insert(value);
             named = true;
         }
-    }
+    });
     return handles;
 }
 
