@@ -142,8 +142,8 @@ public:
     Tavo::ErrorStatus adjustAlignmentAndMovingPoint(const KtDbDatabase *db);
     /// Places a justified text just read from a file about its alignment point, as it is drawn
     /// with the fonts at hand; left/baseline text, and aligned or fit text without two points,
-    /// stay as read. alignmentGiven is false for a DXF text without group 11, whose alignment
-    /// point is then its first point.
+    /// stay as read. alignmentGiven is false for a text whose file gave no alignment point (a
+    /// DXF text without group 11, an R12 text without one), which then takes its first point.
     void justifyAsRead(bool alignmentGiven);
     /// Fills style for measuring: the text style with this text's height, width factor and
     /// mirroring, and its oblique when withOblique (justification measures upright text).

@@ -293,7 +293,8 @@ public:
     void loadEntity(PvR12DwgFiler *filer, KtDbEntity *&entity);
     /// The vertices or attributes up to the sequence end; true when it was met.
     bool loadComplexEntityContents(KtDbEntity *entity);
-    void loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsigned firstBit);
+    /// Reads the optional fields of a text; true when the file gave its alignment point.
+    bool loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsigned firstBit);
     void loadBlockReferenceStart(PvR12DwgFiler *filer, KtDbBlockReference *reference);
     void loadBlockReferenceEnd(PvR12DwgFiler *filer, KtDbBlockReference *reference);
     void copyDbDimension(KtDbDimension *newDimension, KtDbDimension *oldDimension);

@@ -395,7 +395,7 @@ void PvDwgR12FileLoader::loadShape(PvR12DwgFiler *filer, KtDbEntity *&entity)
     (void)shape->setThickness(m_ctx.entThickness);
 }
 
-void PvDwgR12FileLoader::loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsigned firstBit)
+bool PvDwgR12FileLoader::loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsigned firstBit)
 {
     const unsigned flags = m_ctx.entFlags;
     unsigned bit = firstBit;
@@ -424,7 +424,8 @@ void PvDwgR12FileLoader::loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsi
         (void)text->setHorizontalMode(static_cast<KtDb::TextHorzMode>(r12BodyUInt8(filer)));
     bit <<= 1;
     KtGePoint3d alignment(0, 0, 0);
-    if (flags & bit) {
+    const bool alignmentGiven = (flags & bit) != 0;
+    if (alignmentGiven) {
         alignment.x = r12BodyDouble(filer);
         alignment.y = r12BodyDouble(filer);
         alignment.z = m_ctx.entElevation;
@@ -439,6 +440,7 @@ void PvDwgR12FileLoader::loadTextData(PvR12DwgFiler *filer, KtDbText *text, unsi
     (void)text->setAlignmentPoint(alignment);
     if (dwgVersion() >= 14 && (flags & bit))
         (void)text->setVerticalMode(static_cast<KtDb::TextVertMode>(r12BodyUInt8(filer)));
+    return alignmentGiven;
 }
 
 void PvDwgR12FileLoader::loadText(PvR12DwgFiler *filer, KtDbEntity *&entity)
@@ -452,9 +454,13 @@ void PvDwgR12FileLoader::loadText(PvR12DwgFiler *filer, KtDbEntity *&entity)
     KtString value;
     (void)filer->readString(value);
     (void)text->setTextString(value.kwszPtr());
-    loadTextData(filer, text, 0x0001);
+    const bool alignmentGiven = loadTextData(filer, text, 0x0001);
     (void)text->setThickness(m_ctx.entThickness);
     (void)text->setPosition(position);
+    // Placed about its alignment point as the DWG and DXF readers place it, so that the text
+    // stands where it stood once the drawing is saved and read again.
+    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(text))
+            ->justifyAsRead(alignmentGiven);
 }
 
 void PvDwgR12FileLoader::loadAttributeDefinition(PvR12DwgFiler *filer, KtDbEntity *&entity)
@@ -477,7 +483,7 @@ void PvDwgR12FileLoader::loadAttributeDefinition(PvR12DwgFiler *filer, KtDbEntit
     r12BodyTakeAttributeFlags(r12BodyUInt8(filer), definition, definition);
     if (m_ctx.entFlags & 0x0001)
         (void)definition->setFieldLength(r12BodyUInt8(filer));
-    loadTextData(filer, definition, 0x0002);
+    (void)loadTextData(filer, definition, 0x0002);
     (void)definition->setThickness(m_ctx.entThickness);
     (void)definition->setPosition(position);
 }
@@ -501,7 +507,7 @@ void PvDwgR12FileLoader::loadAttribute(PvR12DwgFiler *filer, KtDbEntity *&entity
             static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(attribute)));
     if (m_ctx.entFlags & 0x0001)
         (void)attribute->setFieldLength(r12BodyUInt8(filer));
-    loadTextData(filer, attribute, 0x0002);
+    (void)loadTextData(filer, attribute, 0x0002);
     (void)attribute->setThickness(m_ctx.entThickness);
     (void)attribute->setPosition(position);
 }

@@ -16,6 +16,7 @@
 #include "KtDbPolyFaceMesh.h"
 #include "KtDbPolygonMesh.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbText.h"
 #include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
 #include "PvDbSpaceContents.h"
@@ -137,6 +138,42 @@ TEST_F(PvDwgR12Corpus, ReadableFilesHoldTheirTwinsEntities)
 
 // A drawing of paper space alone keeps its paper in the header's limits and names no current
 // viewport: its layout gets a sheet on those limits, and the sheet's viewport is current.
+// The texts of an R11 drawing stand where they stood once it is saved and read again: the loader
+// places a justified text about its alignment point, as the DWG and DXF readers do.
+TEST_F(PvDwgR12Corpus, TextsStandWhereTheyStoodOnceSavedAndReadAgain)
+{
+    const std::string path = m_dir + "/dwg/libredwg/test__test-data__r11__ACEB10.dwg";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus drawing missing";
+    const auto positions = [](KtDbDatabase &db) {
+        std::map<std::string, KtGePoint3d> found;
+        pvForEachSpaceEntity(pvSpaceId(db, true), [&](KtDbEntity *entity) {
+            if (const KtDbText *text = KtDbText::cast(entity))
+                found[std::to_string(entity->objectId().handle().value())] = text->position();
+        });
+        return found;
+    };
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(pvDwgReadAndClose(db, path).read, Tavo::eOk);
+    const std::map<std::string, KtGePoint3d> before = positions(db);
+    ASSERT_GT(before.size(), 50u);
+    PvTempDir temp("r12texts");
+    ASSERT_TRUE(temp.isValid());
+    const std::wstring saved = temp.wpath("aceb10.dxf");
+    ASSERT_EQ(db.dxfOut(saved.c_str(), 16, KtDb::kDwgAC1027), Tavo::eOk);
+    KtDbDatabase back(false, true);
+    ASSERT_EQ(back.dxfIn(saved.c_str()), Tavo::eOk);
+    const std::map<std::string, KtGePoint3d> after = positions(back);
+    ASSERT_EQ(after.size(), before.size());
+    int moved = 0;
+    for (const auto &[handle, position] : before) {
+        const auto found = after.find(handle);
+        ASSERT_NE(found, after.end()) << handle;
+        moved += found->second.distanceTo(position) > 1e-9;
+    }
+    EXPECT_EQ(moved, 0);
+}
+
 TEST_F(PvDwgR12Corpus, APaperSpaceDrawingsLayoutHasASheetOnItsLimits)
 {
     const std::string path = m_dir + "/dwg/libredwg/test__test-data__r11__ACEB10.dwg";
