@@ -171,8 +171,8 @@ public:
     virtual bool postKeyAfterText(const TavoCoreUIO::InputEvent *record) = 0;
     /// 11: queues one piece of text of the record's kind, read one character at a time. False,
     /// queueing nothing, when the record or text is null, the count negative, or the text does
-    /// not fit; a count of 0 queues nothing and answers true. NULs at the end of the counted
-    /// characters (a count that includes the terminator) are not queued.
+    /// not fit; a count of 0 queues nothing and answers true. Every counted character is queued,
+    /// a counted terminator too: it reads as the character 0.
     virtual bool postInputText(const TavoCoreUIO::InputEvent *record, const wchar_t *text,
                                int count) = 0;
     /// 12: CLOSE has posted its window message. Nothing is to be done here.

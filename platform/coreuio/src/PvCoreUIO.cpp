@@ -184,10 +184,8 @@ public:
     {
         if (!record || !text || count < 0)
             return false;
-        // Callers may count the text's terminator (the status-bar buttons do): trailing NULs are
-        // no input, and a queued 0 would read as a character.
-        while (count > 0 && text[count - 1] == L'\0')
-            --count;
+        // A counted terminator is queued too: the status-bar buttons count it, and the 0 it
+        // reads as is what runs the transparent procedure the text names.
         if (static_cast<size_t>(count) > InputQueue::kCapacity - m_queue.size())
             return false;
         CoreUIOEntry entry{*record, false};

@@ -194,16 +194,12 @@ inline bool run(ITavoCoreUIOFactory *factory, const uint8_t *data, size_t size)
                 text[static_cast<size_t>(i)] =
                         in.atEnd() ? static_cast<wchar_t>(L'A' + i % 26)
                                    : static_cast<wchar_t>(wide ? in.word() : in.byte());
-            // NULs at the end of the counted characters are not queued.
-            int queued = given;
-            while (queued > 0 && text[static_cast<size_t>(queued - 1)] == L'\0')
-                --queued;
-            const bool fits = count >= 0 && queued <= TavoCoreUIO::InputQueue::kCapacity - waiting;
+            const bool fits = count >= 0 && count <= TavoCoreUIO::InputQueue::kCapacity - waiting;
             const bool posted = io->postInputText(&event, text.data(), count);
             ok = posted == fits;
             if (posted) {
-                waiting += queued;
-                accepted += queued;
+                waiting += count;
+                accepted += count;
             }
             break;
         }

@@ -280,39 +280,38 @@ TEST_F(PvCoreUIO, QueueHoldsCountAndTextUpToItsCapacity)
     EXPECT_EQ(m_io->inputQueue()->text[InputQueue::kCapacity - 1], L'a');
 }
 
-TEST_F(PvCoreUIO, TrailingTerminatorsOfATextAreNotQueued)
+TEST_F(PvCoreUIO, ACountedTerminatorIsQueuedAndReadsAsTheCharacterZero)
 {
-    // The status-bar buttons count the terminator; text with a NUL inside keeps it.
+    // The status-bar buttons count the terminator: its 0 runs the procedure their text names,
+    // so it must reach the reader after the text.
     struct Case
     {
         const char *name;
         std::wstring text;
         int count;
-        std::wstring queued;
     };
 
     const Case cases[] = {
-            {"length with its terminator", L"'_ortho", 8, L"'_ortho"},
-            {"several terminators", std::wstring(L"ab\0\0", 4), 4, L"ab"},
-            {"only a terminator", std::wstring(L"\0", 1), 1, L""},
-            {"a NUL inside stays", std::wstring(L"a\0b", 3), 3, std::wstring(L"a\0b", 3)},
+            {"length with its terminator", std::wstring(L"'GRID_STB\0", 10), 10},
+            {"only a terminator", std::wstring(L"\0", 1), 1},
+            {"a NUL inside", std::wstring(L"a\0b", 3), 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const InputEvent button = coreRecord(kTypedKey, 0);
         ASSERT_TRUE(m_io->postEventText(&button, c.text.c_str(), c.count));
-        EXPECT_EQ(queuedText(m_io), c.queued);
-        EXPECT_EQ(m_io->hasPendingEvents(), !c.queued.empty());
+        EXPECT_EQ(queuedText(m_io), c.text);
+        EXPECT_TRUE(m_io->hasPendingEvents());
         const std::vector<ReadEvent> events = readAll(m_io);
-        ASSERT_EQ(events.size(), c.queued.size());
+        ASSERT_EQ(events.size(), c.text.size());
         for (std::size_t i = 0; i < events.size(); ++i)
-            EXPECT_EQ(events[i], (ReadEvent{kCharEvent, static_cast<int>(c.queued[i])}));
+            EXPECT_EQ(events[i], (ReadEvent{kCharEvent, static_cast<int>(c.text[i])}));
     }
-    // A full queue still takes a text whose only excess is its terminator.
+    // The terminator takes a place in the queue like any character.
     const InputEvent script = coreRecord(kScriptText, 0);
     const std::wstring fill(InputQueue::kCapacity, L'a');
-    EXPECT_TRUE(m_io->postInputText(&script, fill.c_str(), static_cast<int>(fill.size()) + 1));
-    EXPECT_EQ(m_io->inputQueue()->count, InputQueue::kCapacity);
+    EXPECT_FALSE(m_io->postInputText(&script, fill.c_str(), static_cast<int>(fill.size()) + 1));
+    EXPECT_EQ(m_io->inputQueue()->count, 0);
 }
 
 TEST_F(PvCoreUIO, PendingBusyAndEventClassesCountWhatIsNotRead)
