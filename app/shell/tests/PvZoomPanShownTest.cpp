@@ -1,9 +1,11 @@
-// The dynamic zoom and the real-time pan as a user meets them on a real X server: the program runs
-// on the shipped sample drawing in a child. ZOOM and D are typed at the command line, the overview
-// shows with its rectangles, the mouse moves the view box, a click sizes it, another click moves
-// it again and Enter makes it the view; a second time Esc puts that view back. PAN typed at the
-// command line lets a drag with the left button move the drawing until Esc. The child writes what
-// it saw into a report; the test reads it.
+// The dynamic zoom, the real-time pan and the grid as a user meets them on a real X server: the
+// program runs on the shipped sample drawing in a child. ZOOM and D are typed at the command line,
+// the overview shows with its rectangles, the mouse moves the view box, a click sizes it, another
+// click moves it again and Enter makes it the view; a second time Esc puts that view back. PAN
+// typed at the command line lets a drag with the left button move the drawing until Esc. The
+// status-bar Grid button clicked with the mouse shows the grid over the whole view, and over the
+// whole of it again once the window has grown. The child writes what it saw into a report; the
+// test reads it.
 
 #include "ITavoCmdTarget.h"
 #include "KtDbDatabase.h"
@@ -11,6 +13,7 @@
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 #include "PvApplication.h"
+#include "PvCommandLineShownSupport.h"
 #include "PvShellRunSupport.h"
 #include "PvShownStepRunner.h"
 #include "PvXServer.h"
@@ -23,6 +26,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -31,9 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "CommandLineEditor.h"
 #include "DrawingDoc.h"
@@ -41,14 +47,16 @@
 #include "DrawingViewPrivate.h"
 #include "DrawingWindow.h"
 #include "QPvMessageCenter.h"
+#include "StatusBarButton.h"
 #include "Workbench.h"
 
 namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchTheZoom = false;
-/// What the child does: the dynamic zoom (false) or a real-time PAN (true).
-bool g_panInstead = false;
+/// What the child does: the dynamic zoom, a real-time PAN or the grid.
+enum class Script { kZoom, kPan, kGrid };
+Script g_script = Script::kZoom;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
 
@@ -65,6 +73,122 @@ int greenPixels(const QImage &image)
             count += colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
         }
     return count;
+}
+
+/// The main window's rectangle while the grid is switched on, and the larger one it is given then,
+/// as a window manager would resize it: a wider shape, so that the grown view shows more of the
+/// drawing on both sides than the grid laid out before reached.
+const QRect kGridFirstWindow(0, 0, 640, 640);
+const QRect kGridGrownWindow(0, 0, 1280, 800);
+
+/// How far the grid reaches in a picture of the view: the gaps, in pixels, between each edge and
+/// the grid line nearest it, and the pixels of one grid cell across and up.
+struct GridReach
+{
+    int left = -1;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    int cellAcross = 0;
+    int cellUp = 0;
+    int columns = 0;
+    int rows = 0;
+};
+
+/// A pixel of a grid line: grey, as the grid of a model view is drawn over its dark background;
+/// the sample draws nothing grey.
+bool gridPixel(QRgb pixel)
+{
+    const int red = qRed(pixel);
+    return red == qGreen(pixel) && red == qBlue(pixel) && red >= 8 && red <= 70;
+}
+
+/// The median gap between neighbouring positions: one cell of the grid (an axis drawn over a line
+/// leaves a gap of two cells, rarely).
+int gridCell(const std::vector<int> &positions)
+{
+    std::vector<int> gaps;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        gaps.push_back(positions[i] - positions[i - 1]);
+    std::sort(gaps.begin(), gaps.end());
+    return gaps.empty() ? 0 : gaps[gaps.size() / 2];
+}
+
+/// A column (row) of the picture is a grid line when most of its pixels are grid pixels. The
+/// gap at an edge is the larger of the gap to the nearest such line along the edge and the gap
+/// that the lines across it leave: a grid laid out for a smaller view ends short both ways.
+GridReach gridReach(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<int> columns;
+    std::vector<int> rows;
+    for (int x = 0; x < width; ++x) {
+        int grey = 0;
+        for (int y = 0; y < height; ++y)
+            grey += gridPixel(image.pixel(x, y));
+        if (2 * grey > height)
+            columns.push_back(x);
+    }
+    GridReach reach;
+    // Each row line's own ends: how far its grey pixels reach towards the left and right edges.
+    int rowsLeft = 0;
+    int rowsRight = 0;
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int grey = 0;
+        int first = width;
+        int last = -1;
+        for (int x = 0; x < width; ++x)
+            if (gridPixel(line[x])) {
+                ++grey;
+                first = std::min(first, x);
+                last = x;
+            }
+        if (2 * grey <= width)
+            continue;
+        rows.push_back(y);
+        rowsLeft = std::max(rowsLeft, first);
+        rowsRight = std::max(rowsRight, width - 1 - last);
+    }
+    reach.columns = int(columns.size());
+    reach.rows = int(rows.size());
+    if (columns.size() < 3 || rows.size() < 3)
+        return reach;
+    int columnsUp = 0;
+    int columnsDown = 0;
+    for (int x : columns) {
+        int first = height;
+        int last = -1;
+        for (int y = 0; y < height; ++y)
+            if (gridPixel(image.pixel(x, y))) {
+                first = std::min(first, y);
+                last = y;
+            }
+        columnsUp = std::max(columnsUp, first);
+        columnsDown = std::max(columnsDown, height - 1 - last);
+    }
+    reach.cellAcross = gridCell(columns);
+    reach.cellUp = gridCell(rows);
+    reach.left = std::max(columns.front(), rowsLeft);
+    reach.right = std::max(width - 1 - columns.back(), rowsRight);
+    reach.top = std::max(rows.front(), columnsUp);
+    reach.bottom = std::max(height - 1 - rows.back(), columnsDown);
+    return reach;
+}
+
+QString describe(const GridReach &reach)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+            .arg(reach.left)
+            .arg(reach.right)
+            .arg(reach.top)
+            .arg(reach.bottom)
+            .arg(reach.cellAcross)
+            .arg(reach.cellUp)
+            .arg(reach.columns)
+            .arg(reach.rows);
 }
 
 /// The view of the model tab's active viewport record.
@@ -110,7 +234,18 @@ class ZoomWatcher : public PvShownStepRunner
 public:
     explicit ZoomWatcher(QObject *parent) : PvShownStepRunner(parent, g_zoomReport, 90000)
     {
-        if (g_panInstead) {
+        if (g_script == Script::kGrid) {
+            m_steps = {
+                    [this] { return firstPicture(); },
+                    [this] { return placeWindow(kGridFirstWindow); },
+                    [this] { return clickGridButton(); },
+                    [this] { return gridSeen(QStringLiteral("first")); },
+                    [this] { return placeWindow(kGridGrownWindow); },
+                    [this] { return gridSeen(QStringLiteral("grown")); },
+            };
+            return;
+        }
+        if (g_script == Script::kPan) {
             m_steps = {
                     [this] { return firstPicture(); },
                     [this] { return typeCommand(QStringLiteral("PAN")); },
@@ -353,6 +488,76 @@ private:
         return true;
     }
 
+    /// Gives the main window the rectangle and goes on once the view shows a settled picture.
+    bool placeWindow(const QRect &rect)
+    {
+        QMainWindow *main = m_app->mainWindow();
+        if (main->geometry() != rect && !m_placing) {
+            main->setGeometry(rect);
+            m_placing = true;
+            return false;
+        }
+        QCursor::setPos(0, 0);
+        if (m_stepClock.elapsed() < 1500 || settledPicture(300).isNull()) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            m_faults << QStringLiteral("no picture in a window of %1 x %2")
+                                .arg(rect.width())
+                                .arg(rect.height());
+        }
+        m_placing = false;
+        return true;
+    }
+
+    /// A click of the left button on the status-bar Grid button, through the window under it.
+    bool clickGridButton()
+    {
+        PVUI::StatusBarButton *grid = nullptr;
+        for (PVUI::StatusBarButton *button :
+             m_app->mainWindow()->findChildren<PVUI::StatusBarButton *>())
+            if (button->cmdName() == QLatin1String("'GRID_STB"))
+                grid = button;
+        if (!grid || !grid->isVisible()) {
+            m_faults << QStringLiteral("no Grid button shows");
+            finish();
+            return true;
+        }
+        m_historyMark = pvCommandLineHistory().size();
+        QWidget *top = grid->window();
+        const QPoint at = grid->mapTo(top, grid->rect().center());
+        QTest::mouseMove(top->windowHandle(), at);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
+    /// The grid in the view as it settled: how far it reaches, and what the command line says.
+    bool gridSeen(const QString &name)
+    {
+        const QImage picture = settledPicture(300);
+        const GridReach reach = picture.isNull() ? GridReach() : gridReach(picture);
+        if (reach.cellAcross == 0 && m_stepClock.elapsed() < 15000)
+            return false;
+        if (reach.cellAcross == 0)
+            m_faults << QStringLiteral("no grid shows");
+        m_faults << QStringLiteral("%1 grid %2 x %3 %4")
+                            .arg(name)
+                            .arg(view()->width())
+                            .arg(view()->height())
+                            .arg(describe(reach));
+        if (!picture.isNull()) {
+            const QString folder = qEnvironmentVariable("PV_SCREENSHOT_DIR");
+            if (!folder.isEmpty())
+                (void)picture.save(folder + QStringLiteral("/grid-") + name
+                                   + QStringLiteral(".png"));
+        }
+        const QStringList history = pvCommandLineHistory();
+        for (int i = m_historyMark; i < history.size(); ++i)
+            m_faults << QStringLiteral("history \"%1\"").arg(history.at(i));
+        m_historyMark = history.size();
+        return true;
+    }
+
     bool secondOverview()
     {
         const RecordView now = recordView(database());
@@ -398,6 +603,8 @@ private:
     RecordView m_overviewView;
     RecordView m_chosenView;
     QPoint m_pointer;
+    int m_historyMark = 0;
+    bool m_placing = false;
 };
 
 void watchTheZoom()
@@ -491,7 +698,7 @@ TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUn
     EXPECT_EXIT(
             {
                 g_watchTheZoom = true;
-                g_panInstead = true;
+                g_script = Script::kPan;
                 std::_Exit(PVUI::pvShellMain(argc, argv));
             },
             ::testing::ExitedWithCode(0), "");
@@ -507,6 +714,65 @@ TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUn
     EXPECT_NEAR(numbers.at(1).toDouble(), kPanMove.y(), 1.0) << report;
     lines.removeAll(moved.first());
     EXPECT_EQ(lines.join('\n').toStdString(), "looked");
+}
+
+/// The numbers after "<name> grid " on its line of the report: the view's width and height, then
+/// the grid's reach; empty when there is none.
+QVector<int> gridReported(const QStringList &lines, const QString &name)
+{
+    const QString prefix = name + QStringLiteral(" grid ");
+    QVector<int> numbers;
+    for (const QString &line : lines)
+        if (line.startsWith(prefix))
+            for (const QString &word : line.mid(prefix.size())
+                                               .replace(QLatin1String(" x "), QLatin1String(" "))
+                                               .split(' '))
+                numbers << word.toInt();
+    return numbers;
+}
+
+TEST_F(PvZoomPanShownTest, TheGridButtonShowsTheGridOverTheViewAndOverTheGrownView)
+{
+    const QByteArray sample = PV_SOURCE_DIR "/app/shell/Resources/Samples/sample.dxf";
+    char **argv = arguments({sample});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                g_script = Script::kGrid;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
+    const std::string report = lines.join('\n').toStdString();
+    // The click ran the toggle: its message, and no command left typed on the line.
+    EXPECT_EQ(lines.filter(QStringLiteral("<Grid on>")).size(), 1) << report;
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("Unknown command"))
+                     || line.contains(QLatin1String("timed out"))
+                     || line.startsWith(QLatin1String("no ")))
+                << line.toStdString();
+
+    const QVector<int> first = gridReported(lines, QStringLiteral("first"));
+    const QVector<int> grown = gridReported(lines, QStringLiteral("grown"));
+    ASSERT_EQ(first.size(), 10) << report;
+    ASSERT_EQ(grown.size(), 10) << report;
+    // The window grew as asked, wider in its shape than before.
+    EXPECT_GT(grown[0], first[0] + 400) << report;
+    EXPECT_GT(grown[0] * first[1], grown[1] * first[0] * 5 / 4) << report;
+    for (const QVector<int> &seen : {first, grown}) {
+        SCOPED_TRACE(seen == first ? "first" : "grown");
+        const int cellAcross = seen[6];
+        const int cellUp = seen[7];
+        // Lines across and up, a few pixels apart at least.
+        EXPECT_GE(cellAcross, 4) << report;
+        EXPECT_GE(cellUp, 4) << report;
+        // Within one grid cell of each edge (a pixel of rounding).
+        EXPECT_LE(seen[2], cellAcross + 1) << report;
+        EXPECT_LE(seen[3], cellAcross + 1) << report;
+        EXPECT_LE(seen[4], cellUp + 1) << report;
+        EXPECT_LE(seen[5], cellUp + 1) << report;
+    }
 }
 
 } // namespace
