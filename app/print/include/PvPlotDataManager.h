@@ -5,6 +5,7 @@
 #include "PvVector.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -205,6 +206,10 @@ public:
     QString m_strUnitLabel;
     /// The chosen paper of a system printer.
     QString m_strPaperId = QStringLiteral("iso-a4");
+    /// The paper the user changed to in the print panel, upright in millimetres, or empty. It
+    /// takes the place of the layout's paper whenever a device is applied (and so in DoPrint);
+    /// the layout keeps its own.
+    QSizeF m_chosenPaperSize;
     bool m_bModelSpace = true;
     int m_nLastUnitIndex = 0;
     QDialog *m_pDialog = nullptr;

@@ -4,6 +4,7 @@
 #include "PvPrintPanelAccessory.h"
 
 #include <QAbstractPrintDialog>
+#include <QPageSize>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QString>
@@ -101,4 +102,6 @@ private:
     /// The panel runs as a window-modal sheet, ended through its finished signal.
     bool m_bSheet = false;
     int m_nRunDepth = 0;
+    /// The paper the panel first opened on: the plot's, before the user changed anything.
+    QPageSize m_openedPageSize;
 };

@@ -19,6 +19,7 @@
 
 #include <QDebug>
 #include <QLocale>
+#include <QPageSize>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -54,6 +55,41 @@ bool pdmSameNoCase(const CStdStr<wchar_t> &text, const wchar_t *other)
     return QString::fromStdWString(text.toStdWString())
                    .compare(QString::fromWCharArray(other), Qt::CaseInsensitive)
            == 0;
+}
+
+/// Makes a paper the device does not list the record's paper: the size in millimetres, named
+/// as the device names its papers ("A5_(148.00_x_210.00_MM)"), with the margins of the device's
+/// first paper.
+void pdmLayUnlistedPaper(PvPlotConfigData &record, const QString &paperId, const QSizeF &size)
+{
+    const CPaperInfo &model = record.papers[0];
+    const QPageSize standard = pvPageSizeOfPaperId(paperId);
+    const QString base = standard.isValid() ? standard.key() : QStringLiteral("Custom");
+    CPaperInfo paper;
+    paper.name = CStdStr<wchar_t>(QStringLiteral("%1_(%2_x_%3_MM)")
+                                          .arg(base)
+                                          .arg(size.width(), 0, 'f', 2)
+                                          .arg(size.height(), 0, 'f', 2)
+                                          .toStdWString()
+                                          .c_str());
+    paper.hasPrintableArea = true;
+    paper.sizeX = size.width();
+    paper.sizeY = size.height();
+    const double left = model.hasPrintableArea ? std::max(0.0, model.llx) : 0.0;
+    const double bottom = model.hasPrintableArea ? std::max(0.0, model.lly) : 0.0;
+    const double right = model.hasPrintableArea ? std::max(0.0, model.sizeX - model.urx) : 0.0;
+    const double top = model.hasPrintableArea ? std::max(0.0, model.sizeY - model.ury) : 0.0;
+    // Margins wider than the paper leave it no printable area: the paper is then printed whole.
+    const bool fits = left + right < paper.sizeX && bottom + top < paper.sizeY;
+    paper.llx = fits ? left : 0.0;
+    paper.lly = fits ? bottom : 0.0;
+    paper.urx = fits ? paper.sizeX - right : paper.sizeX;
+    paper.ury = fits ? paper.sizeY - top : paper.sizeY;
+    paper.printableWidth = paper.urx - paper.llx;
+    paper.printableHeight = paper.ury - paper.lly;
+    paper.printableArea = paper.printableWidth * paper.printableHeight;
+    paper.unit = 1;
+    record.setPaperInfoToPc5Data(paper);
 }
 
 /// The rotation an orientation code gives on a paper upright or wide; -1 for no code.
@@ -149,6 +185,7 @@ void PvPlotDataManager::plotDataReset()
     m_bUnitChoiceEnabled = true;
     m_bLineweightScalingEnabled = false;
     m_strPaperId = QStringLiteral("iso-a4");
+    m_chosenPaperSize = QSizeF();
     m_bModelSpace = true;
     m_nLastUnitIndex = 0;
     m_nCopies = 1;
@@ -399,8 +436,14 @@ void PvPlotDataManager::OnSelChangePrinterName(const wchar_t *deviceName)
     double width = 0.0;
     double height = 0.0;
     const wchar_t *media = nullptr;
-    if (layout->getCanonicalMediaName(media) != Tavo::eOk || !media
-        || pdmSameNoCase(CStdStr<wchar_t>(media), L"none_user_media")) {
+    // The paper the user changed to in the print panel is this plot's, not the layout's.
+    const bool chosen = !m_chosenPaperSize.isEmpty();
+    if (chosen) {
+        paper = CStdStr<wchar_t>(m_strPaperId.trimmed().toStdWString().c_str());
+        width = m_chosenPaperSize.width();
+        height = m_chosenPaperSize.height();
+    } else if (layout->getCanonicalMediaName(media) != Tavo::eOk || !media
+               || pdmSameNoCase(CStdStr<wchar_t>(media), L"none_user_media")) {
         paper = record->paperSize;
         width = record->paperSizeX;
         height = record->paperSizeY;
@@ -417,7 +460,17 @@ void PvPlotDataManager::OnSelChangePrinterName(const wchar_t *deviceName)
         std::swap(wholeWidth, wholeHeight);
     qDebug() << "paper size:" << wholeWidth << "," << wholeHeight;
 
-    (void)selectPaper(true, paper, wholeWidth, wholeHeight, true);
+    // A chosen paper the device does not list would otherwise become the device's first paper;
+    // a file device takes any size, so the chosen one is laid on it as it is.
+    const bool listed = chosen && selectPaper(false, paper, wholeWidth, wholeHeight, false);
+    if (chosen && !listed && record->printerType != 1 && !record->papers.isEmpty()) {
+        pdmLayUnlistedPaper(*record, m_strPaperId, m_chosenPaperSize);
+        record->plotPaperUnits = m_nUnitIndex == 0 ? 1 : 0;
+        const CStdStr<wchar_t> laid = record->paperSize;
+        pvPrint_GetCurPaperInfo(record, laid, false);
+    } else if (!listed) {
+        (void)selectPaper(true, paper, wholeWidth, wholeHeight, true);
+    }
     (void)getCurrentPrintInfo(record);
     updateDlgDisplay();
 }

@@ -49,6 +49,7 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QTimer>
 
@@ -232,10 +233,38 @@ bool pageSetupModelSpace(KtDbDatabase *db)
     return db && db->tilemode();
 }
 
+/// The name of a paper turned a quarter, as the device names its papers: the two sizes of a
+/// canonical name exchanged ("ISO_A3_(297.00_x_420.00_MM)" turns into
+/// "ISO_A3_(420.00_x_297.00_MM)"), else the device's first paper of the turned size; a name of
+/// neither kind stays.
+CStdStr<wchar_t> pageSetupTurnedPaperName(const PvPlotConfigData &record)
+{
+    static const QRegularExpression sized(QStringLiteral(
+            "^(.*\\()([0-9]+(?:\\.[0-9]+)?)_x_([0-9]+(?:\\.[0-9]+)?)(_[A-Za-z]+\\))$"));
+    const QString name = QString::fromStdWString(record.paperSize.toStdWString());
+    const QRegularExpressionMatch match = sized.match(name);
+    if (match.hasMatch())
+        return CStdStr<wchar_t>((match.captured(1) + match.captured(3) + QStringLiteral("_x_")
+                                 + match.captured(2) + match.captured(4))
+                                        .toStdWString()
+                                        .c_str());
+    const long width = pvPlotWholeMillimetres(record.paperSizeY);
+    const long height = pvPlotWholeMillimetres(record.paperSizeX);
+    for (int i = 0; i < record.papers.length(); ++i) {
+        const CPaperInfo &paper = record.papers[i];
+        if (pvPlotWholeMillimetres(paper.sizeX) == width
+            && pvPlotWholeMillimetres(paper.sizeY) == height)
+            return paper.name;
+    }
+    return record.paperSize;
+}
+
 /// Turns the record's paper a quarter clockwise: the wide paper becomes upright and the upright
-/// one wide, with its printable area and offsets. The rotation is the caller's to set again.
+/// one wide, with its printable area and offsets, and takes the name of the turned paper. The
+/// rotation is the caller's to set again.
 void pageSetupTurnPaper(PvPlotConfigData &record)
 {
+    record.paperSize = pageSetupTurnedPaperName(record);
     const double width = record.paperSizeX;
     const double llx = record.leftMarginX;
     const double lly = record.leftMarginY;

@@ -1,6 +1,8 @@
 // The plot dialog over the system print dialog.
 #include "PvPrintDialog.h"
 
+#include "PvPlotConfigContext.h"
+#include "PvPlotConfigData.h"
 #include "PvPlotDataManager.h"
 #include "PvPrintPanelAccessory.h"
 #include "PvProgramPaths.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -80,6 +83,20 @@ PvPrintDialog::PvPrintDialog(QWidget *parent)
     // The printer driver draws in points.
     printer()->setResolution(72);
     (void)m_pPlotDataManager->initPlotData();
+    // The panel opens on the plot's paper, upright: a paper the user changes to there is the
+    // plot's from then on.
+    PvPlotConfigContext *context = m_pPlotDataManager->liveConfigContext();
+    if (const PvPlotConfigData *record = context ? context->getPlotConfigData() : nullptr) {
+        const double width = record->paperSizeX;
+        const double height = record->paperSizeY;
+        if (width > 0.0 && height > 0.0) {
+            const QPageSize paper(QSizeF(std::min(width, height), std::max(width, height)),
+                                  QPageSize::Millimeter);
+            if (paper.isValid())
+                (void)printer()->setPageSize(paper);
+        }
+    }
+    m_openedPageSize = printer()->pageLayout().pageSize();
     const int code = m_pPlotDataManager->m_nOrientationCode;
     printer()->setPageOrientation(code == 2 || code == 4 ? QPageLayout::Landscape
                                                          : QPageLayout::Portrait);
@@ -255,6 +272,7 @@ void PvPrintDialog::printPanelDidEnd(int code)
     PvPlotDataManager *manager = m_pPlotDataManager;
     manager->m_pPrintInfo = device;
     if (code == QDialog::Rejected) {
+        manager->m_chosenPaperSize = QSizeF();
         manager->OnCancel();
         return;
     }
@@ -296,7 +314,16 @@ void PvPrintDialog::printPanelDidEnd(int code)
     device->setPageOrientation(QPageLayout::Portrait);
     manager->m_nOrientationCode = orientationCode;
     manager->OnOrientation();
-    manager->m_strPaperId = pvPaperIdOfPageSize(device->pageLayout().pageSize());
+    const QPageSize panelPaper = device->pageLayout().pageSize();
+    manager->m_strPaperId = pvPaperIdOfPageSize(panelPaper);
+    // A paper the panel opened on is the layout's, which the plot finds on its device by the
+    // layout's own name; only one the user changed to takes its place.
+    const QSizeF paperSize = panelPaper.size(QPageSize::Millimeter);
+    manager->m_chosenPaperSize =
+            panelPaper.isValid() && !panelPaper.isEquivalentTo(m_openedPageSize)
+                    ? QSizeF(std::min(paperSize.width(), paperSize.height()),
+                             std::max(paperSize.width(), paperSize.height()))
+                    : QSizeF();
 
     if (code == kPreviewCode) {
         printPreview();

@@ -232,6 +232,25 @@ TEST_F(PvPlotDataManagerTest, SystemPrintersByIdentifierAndByNetworkPath)
     EXPECT_FALSE(unbound.getDataFromSystemPrinter(L"Office"));
 }
 
+TEST_F(PvPlotDataManagerTest, APaperChosenInThePrintPanelTakesThePlaceOfTheLayoutsOnAPrinter)
+{
+    ASSERT_NO_FATAL_FAILURE(layoutOn(L"Office"));
+    ASSERT_TRUE(manager.initPlotData());
+    PvPlotConfigData &r = record();
+    ASSERT_EQ(text(r.paperSize), L"iso-a4");
+    manager.m_strPaperId = QStringLiteral("na-letter");
+    manager.m_chosenPaperSize = QSizeF(215.9, 279.4);
+    manager.OnSelChangePrinterName(L"Office");
+    EXPECT_EQ(text(r.paperSize), L"na-letter");
+    EXPECT_NEAR(r.paperSizeX, 215.9, 0.01);
+    EXPECT_NEAR(r.paperSizeY, 279.4, 0.01);
+    // Without a choice the layout's paper is found again.
+    manager.m_chosenPaperSize = QSizeF();
+    manager.OnSelChangePrinterName(L"Office");
+    EXPECT_EQ(text(r.paperSize), L"iso-a4");
+    EXPECT_NEAR(r.paperSizeX, 210.0, 0.01);
+}
+
 TEST_F(PvPlotDataManagerTest, PrinterPapersCarryTheirMarginsAsPrintableCorners)
 {
     printers.paperLists[QStringLiteral("Office")] = {PvFakePrintSystem::a4()};

@@ -194,6 +194,73 @@ TEST_F(PvPrintDialogTest, OkWithAPdfFileGivesThePanelsChoicesToThePrinterAndTheM
     EXPECT_EQ(record().printDevice, nullptr);
 }
 
+TEST_F(PvPrintDialogTest, ThePaperChangedToInThePanelIsThePlotsAndTheLayoutKeepsItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        /// The panel's paper, or Custom for the one it opened on; and its orientation.
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        const wchar_t *plotted;
+        double width, height;
+    };
+
+    // The layout: ANSI A upright, turned a quarter (landscape). A turned paper is named as the
+    // device names the paper of its shape; one the device does not list is laid as it is.
+    const Case cases[] = {
+            {"the layout's paper", QPageSize::Custom, QPageLayout::Landscape,
+             L"ANSI_A_(11.00_x_8.50_Inches)", 279.4, 215.9},
+            {"A3 landscape", QPageSize::A3, QPageLayout::Landscape, L"ISO_A3_(420.00_x_297.00_MM)",
+             420, 297},
+            {"A3 portrait", QPageSize::A3, QPageLayout::Portrait, L"ISO_A3_(297.00_x_420.00_MM)",
+             297, 420},
+            {"A5 landscape, not on the device", QPageSize::A5, QPageLayout::Landscape,
+             L"A5_(210.00_x_148.00_MM)", 210, 148},
+    };
+    ASSERT_TRUE(setCurrentLayout(L"Layout1"));
+    PvPlotConfigData data =
+            plotData(L"DWG to PDF.pc5", L"ANSI_A_(8.50_x_11.00_Inches)", 215.9, 279.4, 1, 5);
+    data.plotType = 5;
+    ASSERT_TRUE(setLayoutPlotSettings(L"Layout1", data));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PvPrintDialog dialog;
+        QPrinter *printer = dialog.printer();
+        // The panel opens on the layout's paper, as the layout lays it.
+        EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::Letter);
+        EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.path() + QStringLiteral("/Plan-Layout1.pdf"));
+        if (c.paper != QPageSize::Custom)
+            EXPECT_TRUE(printer->setPageSize(QPageSize(c.paper)));
+        printer->setPageOrientation(c.orientation);
+        dialog.printPanelDidEnd(QDialog::Accepted);
+
+        EXPECT_EQ(record().paperSize.toStdWString(), std::wstring(c.plotted));
+        EXPECT_NEAR(record().paperSizeX, c.width, 1e-6);
+        EXPECT_NEAR(record().paperSizeY, c.height, 1e-6);
+        // The device's margins, turned with the paper.
+        EXPECT_NEAR(record().leftMarginX, 5.79375, 1e-6);
+        EXPECT_NEAR(record().printableWidth, c.width - 5.79375 - 17.79375, 1e-6);
+        EXPECT_EQ(record().plotRotation, 0);
+        // The PDF page is the plotted paper.
+        const QSizeF page = printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+        EXPECT_NEAR(page.width(), c.width, 0.5);
+        EXPECT_NEAR(page.height(), c.height, 0.5);
+        const bool edited = editLayout(L"Layout1", [](KtDbLayout &layout) {
+            const wchar_t *media = nullptr;
+            double width = 0.0, height = 0.0;
+            EXPECT_EQ(layout.getCanonicalMediaName(media), Tavo::eOk);
+            EXPECT_EQ(std::wstring(media ? media : L""), L"ANSI_A_(8.50_x_11.00_Inches)");
+            (void)layout.getPlotPaperSize(width, height);
+            EXPECT_NEAR(width, 215.9, 1e-6);
+            EXPECT_NEAR(height, 279.4, 1e-6);
+        });
+        EXPECT_TRUE(edited);
+    }
+}
+
 TEST_F(PvPrintDialogTest, PreviewWritesAFreshTemporaryPdfInTheCacheFolderAndOpensIt)
 {
     QStringList files;

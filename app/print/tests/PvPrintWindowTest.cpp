@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ namespace {
 bool g_watchPrint = false;
 /// Set in the child only: the run picks the plot window in the drawing instead of printing.
 bool g_pickWindow = false;
+/// Set in the child only: the run prints once, on ISO A3 picked in the print dialog.
+bool g_pickPaper = false;
 /// Where the child writes its findings, and the PDF file it prints into.
 QString g_printReport;
 QString g_printPdf;
@@ -100,6 +103,13 @@ public:
                     [this] { return pickCorner(QPoint(260, 200)); },
                     [this] { return panelBackAfterPick(); },
                     [this] { return cancelled(); },
+            };
+        } else if (g_pickPaper) {
+            m_steps = {
+                    [this] { return drawingShown(); },  [this] { return choosePlot(); },
+                    [this] { return panelShown(); },    [this] { return openPageSetup(); },
+                    [this] { return pickPaper("A3"); }, [this] { return printToFile(); },
+                    [this] { return printed(); },
             };
         } else {
             m_steps = {
@@ -235,6 +245,48 @@ private:
         return true;
     }
 
+    /// The print dialog's Properties button, whose page setup offers the papers.
+    bool openPageSetup()
+    {
+        QPrintDialog *shown = panel();
+        auto *properties =
+                shown ? shown->findChild<QPushButton *>(QStringLiteral("properties")) : nullptr;
+        if (!properties || !properties->isEnabled())
+            return failAndFinish(QStringLiteral("the print dialog offers no paper properties"));
+        // Clicked once this tick is over: the page setup runs modally, inside the click.
+        QTimer::singleShot(0, properties,
+                           [properties]() { QTest::mouseClick(properties, Qt::LeftButton); });
+        return true;
+    }
+
+    /// Types the paper's name into the page setup's paper box, as a user picks from it by the
+    /// keyboard, and closes the page setup with OK.
+    bool pickPaper(const char *paper)
+    {
+        auto *setup = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *sizes = setup && setup != panel()
+                              ? setup->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))
+                              : nullptr;
+        if (!sizes || !sizes->isVisible()) {
+            if (m_stepClock.elapsed() < 10000)
+                return false;
+            return failAndFinish(QStringLiteral("no page setup with papers came up"));
+        }
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        sizes->setFocus();
+        QTest::keyClicks(sizes, QString::fromLatin1(paper));
+        if (sizes->currentText() != QLatin1String(paper))
+            m_faults << QStringLiteral("typing %1 chose the paper %2")
+                                .arg(QLatin1String(paper), sizes->currentText());
+        auto *buttons = setup->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!ok)
+            return failAndFinish(QStringLiteral("the page setup has no OK button"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return true;
+    }
+
     /// The plot area "Window": the panel goes, and the drawing asks for the first corner.
     bool chooseWindowArea()
     {
@@ -333,8 +385,12 @@ private:
     bool printToFile()
     {
         QPrintDialog *shown = panel();
-        auto *file = shown ? shown->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
-        auto *buttons = shown ? shown->findChild<QDialogButtonBox *>() : nullptr;
+        if (!shown)
+            return m_stepClock.elapsed() >= 10000
+                           ? failAndFinish(QStringLiteral("the print dialog did not come back"))
+                           : false;
+        auto *file = shown->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = shown->findChild<QDialogButtonBox *>();
         QPushButton *print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
         if (!file || !file->isEnabled() || !print)
             return failAndFinish(QStringLiteral("the print dialog offers no PDF file"));
@@ -342,16 +398,7 @@ private:
         file->selectAll();
         QTest::keyClicks(file, g_printPdf);
         // The paper and rotation the drawing's layout asks for.
-        KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
-        const wchar_t *active = manager ? manager->findActiveLayout(true) : nullptr;
-        if (KtDbLayout *layout = active ? manager->findLayoutNamed(active, false) : nullptr) {
-            double width = 0.0, height = 0.0;
-            (void)layout->getPlotPaperSize(width, height);
-            m_layout = QStringLiteral("layout %1 %2 %3")
-                               .arg(pvNumber(width), pvNumber(height))
-                               .arg(int(layout->plotRotation()));
-            (void)layout->close();
-        }
+        m_layout = layoutPaper();
         QTest::mouseClick(print, Qt::LeftButton);
         return true;
     }
@@ -373,14 +420,41 @@ private:
             m_faults << QStringLiteral("skip the plot data manager does not print yet");
             return true;
         }
-        m_faults << m_layout;
-        if (const PvPlotConfigData *record = pvActiveRecord())
+        // The paper picked is the plot's own: the layout keeps its paper.
+        if (layoutPaper() != m_layout)
+            m_faults << QStringLiteral("the print changed the %1 into %2")
+                                .arg(m_layout, layoutPaper());
+        m_faults << m_layout.section(' ', 0, 3);
+        if (const PvPlotConfigData *record = pvActiveRecord()) {
+            m_faults << QStringLiteral("papername ")
+                                + QString::fromStdWString(record->paperSize.toStdWString());
             m_faults << QStringLiteral("paper %1 %2 printable %3 %4 %5 %6 rotation %7")
                                 .arg(pvNumber(record->paperSizeX), pvNumber(record->paperSizeY),
                                      pvNumber(record->leftMarginX), pvNumber(record->leftMarginY),
                                      pvNumber(record->rightMarginX), pvNumber(record->rightMarginY))
                                 .arg(record->plotRotation);
+        }
         return true;
+    }
+
+    /// "layout", the active layout's paper size and rotation, and its paper's name.
+    QString layoutPaper() const
+    {
+        KtDbLayoutManager *manager = s_pServices ? s_pServices->layoutManager() : nullptr;
+        const wchar_t *active = manager ? manager->findActiveLayout(true) : nullptr;
+        KtDbLayout *layout = active ? manager->findLayoutNamed(active, false) : nullptr;
+        if (!layout)
+            return QString();
+        double width = 0.0, height = 0.0;
+        (void)layout->getPlotPaperSize(width, height);
+        const wchar_t *media = nullptr;
+        (void)layout->getCanonicalMediaName(media);
+        const QString shown = QStringLiteral("layout %1 %2 %3 %4")
+                                      .arg(pvNumber(width), pvNumber(height))
+                                      .arg(int(layout->plotRotation()))
+                                      .arg(QString::fromWCharArray(media ? media : L""));
+        (void)layout->close();
+        return shown;
     }
 
     /// A plot of a drawing whose layout names a standard paper asks nothing on the way.
@@ -457,6 +531,15 @@ bool pvReadPdfInfo(const QString &pdf, PdfInfo &info)
     return true;
 }
 
+/// What the child's print run reported: the layout's paper size and rotation, the record's
+/// paper as printed, and the name of that paper.
+struct PrintSeen
+{
+    QString layout;
+    QString paper;
+    QString paperName;
+};
+
 class PvPrintWindowTest : public PvShellWindowRunTest
 {
 protected:
@@ -466,41 +549,58 @@ protected:
         g_printReport = data.path() + QStringLiteral("/report.txt");
         g_printPdf = data.path() + QStringLiteral("/sample_2013-Model.pdf");
     }
+
+    /// Runs the program on a copy of the sample, printing it (on ISO A3 picked in the dialog
+    /// with pickPaper), and reads its report; skipped is set when the run could not print.
+    void runPrint(bool pickPaper, PrintSeen &seen, QString &skipped)
+    {
+        const QString original =
+                QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
+        if (!QFile::exists(original)) {
+            skipped = QStringLiteral("corpus drawing missing");
+            return;
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            skipped = QStringLiteral("pdfinfo and pdftoppm (poppler-utils) are missing");
+            return;
+        }
+        // A copy of the test's own: a drawing open elsewhere would be offered read-only.
+        const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
+        ASSERT_TRUE(QFile::copy(original, path));
+        char **argv = arguments({path.toUtf8()});
+        EXPECT_EXIT(
+                {
+                    g_watchPrint = true;
+                    g_pickPaper = pickPaper;
+                    std::_Exit(PVUI::pvShellMain(argc, argv));
+                },
+                ::testing::ExitedWithCode(0), "");
+        QStringList lines;
+        ASSERT_TRUE(pvReadReport(g_printReport, lines));
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i).startsWith(QLatin1String("skip ")))
+                skipped = lines.takeAt(i).mid(5);
+            else if (lines.at(i).startsWith(QLatin1String("layout ")))
+                seen.layout = lines.takeAt(i).mid(7);
+            else if (lines.at(i).startsWith(QLatin1String("paper ")))
+                seen.paper = lines.takeAt(i).mid(6);
+            else if (lines.at(i).startsWith(QLatin1String("papername ")))
+                seen.paperName = lines.takeAt(i).mid(10);
+        }
+        EXPECT_EQ(lines.join('\n').toStdString(), "");
+    }
 };
 
 TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
 {
-    const QString original =
-            QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
-    if (!QFile::exists(original))
-        GTEST_SKIP() << "corpus drawing missing";
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are missing";
-    // A copy of the test's own: a drawing open elsewhere would be offered read-only.
-    const QString path = data.path() + QLatin1Char('/') + QFileInfo(original).fileName();
-    ASSERT_TRUE(QFile::copy(original, path));
-    char **argv = arguments({path.toUtf8()});
-    EXPECT_EXIT(
-            {
-                g_watchPrint = true;
-                std::_Exit(PVUI::pvShellMain(argc, argv));
-            },
-            ::testing::ExitedWithCode(0), "");
-    QStringList lines;
-    ASSERT_TRUE(pvReadReport(g_printReport, lines));
-    QString skipped, layout, paper;
-    for (int i = lines.size() - 1; i >= 0; --i) {
-        if (lines.at(i).startsWith(QLatin1String("skip ")))
-            skipped = lines.takeAt(i).mid(5);
-        else if (lines.at(i).startsWith(QLatin1String("layout ")))
-            layout = lines.takeAt(i).mid(7);
-        else if (lines.at(i).startsWith(QLatin1String("paper ")))
-            paper = lines.takeAt(i).mid(6);
-    }
-    EXPECT_EQ(lines.join('\n').toStdString(), "");
+    PrintSeen seen;
+    QString skipped;
+    runPrint(false, seen, skipped);
     if (!skipped.isEmpty())
         GTEST_SKIP() << skipped.toStdString();
+    const QString &layout = seen.layout;
+    const QString &paper = seen.paper;
 
     ASSERT_TRUE(QFileInfo::exists(g_printPdf));
     PdfInfo info;
@@ -517,6 +617,8 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     // One page of the layout's paper, wide as the layout is.
     EXPECT_NEAR(info.width, longSide, 1.0);
     EXPECT_NEAR(info.height, shortSide, 1.0);
+    // The paper turned wide is named as the device names the wide paper of its size.
+    EXPECT_EQ(seen.paperName.toStdString(), "ANSI_A_(11.00_x_8.50_Inches)");
 
     // The picture at 72 dots per inch: one pixel a point.
     QProcess render;
@@ -558,6 +660,27 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     if (!screenshots.isEmpty())
         (void)picture.save(
                 QDir(screenshots).absoluteFilePath(QStringLiteral("print-sample_2013-page.png")));
+}
+
+TEST_F(PvPrintWindowTest, APaperPickedInThePlotDialogIsThePdfsPage)
+{
+    PrintSeen seen;
+    QString skipped;
+    runPrint(true, seen, skipped);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+    PdfInfo info;
+    ASSERT_TRUE(pvReadPdfInfo(g_printPdf, info));
+    EXPECT_EQ(info.pages, 1);
+    // ISO A3, 297 x 420 mm, laid wide as the sample's layout is.
+    EXPECT_NEAR(info.width, 1190.55, 1.0);
+    EXPECT_NEAR(info.height, 841.89, 1.0);
+    EXPECT_EQ(seen.paperName.toStdString(), "ISO_A3_(420.00_x_297.00_MM)");
+    const QStringList numbers = seen.paper.split(' ');
+    ASSERT_EQ(numbers.size(), 9) << seen.paper.toStdString();
+    EXPECT_NEAR(numbers[0].toDouble(), 420.0, 1e-3);
+    EXPECT_NEAR(numbers[1].toDouble(), 297.0, 1e-3);
 }
 
 TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)
