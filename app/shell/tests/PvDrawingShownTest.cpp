@@ -1378,3 +1378,74 @@ TEST_F(PvDrawingShownTest, TheColumnTextsAgreeWithAnIndependentRenderer)
             "dxf/ezdxf/integration_tests__data__mtext_framed_columns.dxf",
             QStringLiteral("mtext_framed_columns"), 0.75, 0.8);
 }
+
+/// Two multileaders with their text frames on and red text in white frames: three paragraphs of
+/// 8-unit text, and the same three paragraphs without a text height of their own, which are
+/// drawn one unit high, in a drawing whose TEXTSIZE is 0.2. Each frame's top line runs above its
+/// text's ink and its bottom line below it, across the whole width of the ink (before, the
+/// second frame was measured at TEXTSIZE: a small box over the first letter of its text).
+TEST_F(PvDrawingShownTest, AMultileadersFrameRunsAboveAndBelowItsText)
+{
+    const QStringList report =
+            runOn(PV_SOURCE_DIR "/database/mleader/tests/testdata/framed-multileaders-2013.dxf",
+                  QStringLiteral("framed_multileaders"));
+    ASSERT_FALSE(report.isEmpty());
+    ASSERT_EQ(report.first().toStdString(), "looked") << report.join('\n').toStdString();
+    const QImage picture = QImage(data.path() + QStringLiteral("/model.png"))
+                                   .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    auto red = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    };
+    auto white = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > 150 && c.green() > 150 && c.blue() > 150;
+    };
+    // The columns holding red ink, in runs apart by more than 80 pixels: one run a text.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < picture.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < picture.height() && !inked; ++y)
+            inked = red(x, y);
+        if (!inked)
+            continue;
+        if (runs.empty() || x - runs.back().second > 80)
+            runs.emplace_back(x, x);
+        else
+            runs.back().second = x;
+    }
+    ASSERT_EQ(runs.size(), 2u) << "the two texts";
+    for (const auto &run : runs) {
+        SCOPED_TRACE("the text at x " + std::to_string(run.first));
+        int top = picture.height();
+        int bottom = -1;
+        for (int x = run.first; x <= run.second; ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (red(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        // A frame line is a row white across the ink's columns (a pixel's give at each end).
+        auto framed = [&](int y) {
+            for (int x = run.first + 1; x < run.second; ++x)
+                if (!white(x, y) && !white(x, y - 1) && !white(x, y + 1))
+                    return false;
+            return true;
+        };
+        int above = -1;
+        for (int y = top - 1; y > 0 && above < 0; --y)
+            if (framed(y))
+                above = y;
+        int below = -1;
+        for (int y = bottom + 1; y + 1 < picture.height() && below < 0; ++y)
+            if (framed(y))
+                below = y;
+        std::printf("ink %d..%d, frame lines %d and %d\n", top, bottom, above, below);
+        EXPECT_GE(above, 0) << "no frame line above the text";
+        EXPECT_GE(below, 0) << "no frame line below the text";
+        // The frames' lines lie within a few gaps of the ink, not at another text's frame.
+        EXPECT_LT(top - above, (bottom - top) / 2);
+        EXPECT_LT(below - bottom, (bottom - top) / 2);
+    }
+}

@@ -45,6 +45,8 @@ namespace {
 constexpr double kMLeaderDrawTol = 1e-10;
 constexpr double kMLeaderDrawHalfPi = 1.57079632679489661923;
 constexpr double kMLeaderDrawPi = 3.14159265358979323846;
+/// The height a text content without a height of its own is drawn and measured with.
+constexpr double kMLeaderDrawHeightlessTextHeight = 1.0;
 
 constexpr std::int64_t kMLeaderDrawArrowMarker = 1;
 constexpr std::int64_t kMLeaderDrawLineMarker = 5001;
@@ -486,7 +488,7 @@ void KtDbMLeaderImp::drawMTextContentField(KtGiCommonDraw *draw,
         if (!value.isEmpty())
             (void)copy->setContents(value.kwszPtr());
         if (heightless)
-            (void)copy->setTextHeight(1.0);
+            (void)copy->setTextHeight(kMLeaderDrawHeightlessTextHeight);
     }
     KtDbMText *drawn = copy ? copy.get() : mtext;
     if (KtGiWorldDraw *worldDraw = KtGiWorldDraw::cast(draw))
@@ -940,7 +942,7 @@ Tavo::ErrorStatus KtDbMLeaderImp::calcMTextFramePts(KtArray<KtGePoint3d> &points
     if (vertical) {
         m = 0.1 * mtext->textHeight();
         w = calcMTextFieldWidth(mtext) + m;
-        h = mtext->actualHeight() + m;
+        h = calcMTextFieldHeight(mtext) + m;
     } else {
         m = context->landingGap();
         w = calcMTextFieldWidth(mtext) + m;
@@ -1223,11 +1225,17 @@ double KtDbMLeaderImp::measureMTextWithField(const KtDbMText *mtext, bool width)
 {
     if (!mtext)
         return 0.0;
-    // The field's value is measured on a copy, so that the content keeps its own text.
+    // Measured as it is drawn: with the field's value, and a text without a height at the
+    // height it is drawn with, or the frame and the text's neighbours miss the text shown. A
+    // copy takes either, so that the content keeps its own.
     const KtString value = fieldValueText(L"TEXT");
-    if (!value.isEmpty()) {
+    const bool heightless = mtext->textHeight() <= 0.0;
+    if (!value.isEmpty() || heightless) {
         if (std::unique_ptr<KtDbMText> copy = mleaderDrawCopy(mtext)) {
-            (void)copy->setContents(value.kwszPtr());
+            if (!value.isEmpty())
+                (void)copy->setContents(value.kwszPtr());
+            if (heightless)
+                (void)copy->setTextHeight(kMLeaderDrawHeightlessTextHeight);
             return width ? copy->actualWidth() : copy->actualHeight();
         }
     }

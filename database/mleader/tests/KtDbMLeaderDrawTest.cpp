@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
         std::vector<KtGePoint3d> points;
         std::int64_t marker = 0;
         KtGiFillType fill = kKtGiFillNever;
+        /// The text size of a text drawn with a style.
+        double size = 0.0;
     };
 
     bool polyline(std::uint32_t count, const KtGePoint3d *points, const KtGeVector3d *,
@@ -58,9 +61,9 @@ public:
     }
 
     bool text(const KtGePoint3d &position, const KtGeVector3d &, const KtGeVector3d &,
-              const wchar_t *string, int length, bool, const KtGiTextStyle &) const override
+              const wchar_t *string, int length, bool, const KtGiTextStyle &style) const override
     {
-        texts.push_back({{position}, marker(), fill()});
+        texts.push_back({{position}, marker(), fill(), style.textSize()});
         if (string)
             strings += length < 0 ? std::wstring(string) : std::wstring(string, length);
         return false;
@@ -305,6 +308,72 @@ TEST_F(KtDbMLeaderDrawTest, TheFrameClosesAroundTheTextUnderTheUnderlineMarker)
     MLeaderDrawRecorder unknown;
     EXPECT_TRUE(mleader->worldDraw(&unknown));
     EXPECT_TRUE(unknown.linesUnder(15002).empty());
+}
+
+// The frame is the box of the text as drawn, its lines as many as the paragraphs and the
+// wrapping at the defined width make them, widened above and below by the landing gap, or by a
+// tenth of the text height where the leader attaches to the top or bottom; a text without a
+// height of its own is drawn one unit high and framed at that height.
+TEST_F(KtDbMLeaderDrawTest, TheFrameEnclosesItsTextAsDrawnByItsMarginAboveAndBelow)
+{
+    const struct
+    {
+        const char *name;
+        const wchar_t *contents;
+        double width;
+        double height;
+        bool vertical;
+        double gap;
+        double margin;
+        std::size_t lines;
+    } cases[] = {
+            {"one line", L"FRAMED", 0.0, 8.0, false, 2.0, 2.0, 1},
+            {"three paragraphs", L"FIRST\\PSECOND\\PTHIRD", 0.0, 8.0, false, 2.0, 2.0, 3},
+            {"wrapped at its width", L"A LONG TEXT THAT WRAPS AT ITS WIDTH", 60.0, 8.0, false, 2.5,
+             2.5, 4},
+            {"without a height", L"FIRST\\PSECOND\\PTHIRD", 0.0, 0.0, false, 0.25, 0.25, 3},
+            {"attached at the top", L"FIRST\\PSECOND\\PTHIRD", 0.0, 8.0, true, 2.0, 0.8, 3},
+            {"attached at the top without a height", L"FIRST\\PSECOND\\PTHIRD", 0.0, 0.0, true, 2.0,
+             0.0, 3},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeOneLeader(c.contents);
+        imp()->m_enableFrameText = true;
+        KtDbMText *mtext = context()->mtext();
+        ASSERT_EQ(mtext->setTextHeight(c.height), Tavo::eOk);
+        ASSERT_EQ(mtext->setWidth(c.width), Tavo::eOk);
+        ASSERT_EQ(context()->setTextHeight(false, c.height), Tavo::eOk);
+        context()->setLandingGap(c.gap);
+        if (c.vertical)
+            (*context()->LeaderRootPtr())[0]->attachmentDirection = 1;
+        MLeaderDrawRecorder recorder;
+        EXPECT_TRUE(mleader->worldDraw(&recorder));
+        delete mleader;
+        mleader = nullptr;
+
+        const std::vector<MLeaderDrawRecorder::Piece> frame = recorder.linesUnder(15002);
+        ASSERT_EQ(frame.size(), 1u);
+        ASSERT_EQ(frame[0].points.size(), 5u);
+        double frameTop = -1e300;
+        double frameBottom = 1e300;
+        for (const KtGePoint3d &p : frame[0].points) {
+            frameTop = std::max(frameTop, p.y);
+            frameBottom = std::min(frameBottom, p.y);
+        }
+        // Each line is drawn as one text: its top is the baseline plus the text size.
+        std::set<double> baselines;
+        double textTop = -1e300;
+        for (const MLeaderDrawRecorder::Piece &text : recorder.texts) {
+            ASSERT_EQ(text.marker, 15001);
+            baselines.insert(text.points[0].y);
+            textTop = std::max(textTop, text.points[0].y + text.size);
+        }
+        ASSERT_EQ(baselines.size(), c.lines);
+        EXPECT_NEAR(frameTop - textTop, c.margin, 1e-9);
+        EXPECT_NEAR(*baselines.begin() - frameBottom, c.margin, 1e-9);
+    }
 }
 
 TEST_F(KtDbMLeaderDrawTest, DrawingLeavesTheContentAsItWas)
