@@ -201,3 +201,45 @@ std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold, bool 
     FcPatternDestroy(pattern);
     return path;
 }
+
+std::wstring pvFindFontFileForCharacter(wchar_t ch)
+{
+    if (ch <= 0 || !FcInit())
+        return std::wstring();
+    FcPattern *pattern = FcPatternCreate();
+    FcCharSet *wanted = FcCharSetCreate();
+    std::wstring path;
+    if (pattern && wanted && FcCharSetAddChar(wanted, static_cast<FcChar32>(ch))) {
+        (void)FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        (void)FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        (void)FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        // The sort ranks the faces that cover the character first, as the configuration
+        // prefers them; it is read until one really holds it, since the best-ranked face of a
+        // language may still lack a rare character.
+        FcResult result = FcResultNoMatch;
+        FcFontSet *set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; set && i < set->nfont && path.empty(); ++i) {
+            FcPattern *font = set->fonts[i];
+            FcCharSet *held = nullptr;
+            FcChar8 *file = nullptr;
+            int index = 0;
+            if (!pvFontIsOutline(font)
+                || FcPatternGetCharSet(font, FC_CHARSET, 0, &held) != FcResultMatch
+                || !FcCharSetHasChar(held, static_cast<FcChar32>(ch))
+                || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file)
+                continue;
+            // The TrueType engine opens the first face of a collection only.
+            if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch && index != 0)
+                continue;
+            path = pvFontUtf8ToWide(file);
+        }
+        if (set)
+            FcFontSetDestroy(set);
+    }
+    if (wanted)
+        FcCharSetDestroy(wanted);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return path;
+}

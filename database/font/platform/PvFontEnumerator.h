@@ -39,3 +39,7 @@ PVDATABASE_EXPORT int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc p
 /// yields no file rather than its default face.
 PVDATABASE_EXPORT std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold,
                                                         bool italic);
+
+/// The file of an installed outline face that holds the character, the one fontconfig ranks
+/// first among those that do, or empty when no installed face holds it.
+PVDATABASE_EXPORT std::wstring pvFindFontFileForCharacter(wchar_t ch);
