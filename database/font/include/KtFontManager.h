@@ -70,8 +70,9 @@ public:
     /// shared by every text.
     static KtFont *fallbackFont(wchar_t ch);
     /// The font that draws ch in place of the "?" of the shape font it was to be drawn with:
-    /// fallbackFont of ch when font is a shape font without ch and ch is no ASCII character;
-    /// else null, and font draws it.
+    /// fallbackFont of ch when font is a shape font without ch and ch lies above U+00FF; else
+    /// null, and font draws it. Codes up to 0xFF may be bytes of a code page the text was
+    /// converted to for the shape font, which are no characters of their own.
     static KtFont *fallbackFontFor(wchar_t ch, KtFont *font);
 
     static KtFontManager m_sEditFontManager;

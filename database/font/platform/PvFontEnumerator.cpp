@@ -4,7 +4,9 @@
 
 #include <cwctype>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +208,23 @@ std::wstring pvFindFontFileForCharacter(wchar_t ch)
 {
     if (ch <= 0 || !FcInit())
         return std::wstring();
+
+    // The faces answered before, with their characters: one of them that holds the character
+    // answers again, so that a text's characters come from few faces and a long text of many
+    // characters sorts the installed faces only for the first of each script.
+    struct Served
+    {
+        std::mutex lock;
+        std::vector<std::pair<std::wstring, FcCharSet *>> faces;
+    };
+
+    static Served *const served = new Served; // never destroyed: asked until the process ends
+    {
+        const std::lock_guard<std::mutex> guard(served->lock);
+        for (const auto &face : served->faces)
+            if (FcCharSetHasChar(face.second, static_cast<FcChar32>(ch)))
+                return face.first;
+    }
     FcPattern *pattern = FcPatternCreate();
     FcCharSet *wanted = FcCharSetCreate();
     std::wstring path;
@@ -233,6 +252,8 @@ std::wstring pvFindFontFileForCharacter(wchar_t ch)
             if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch && index != 0)
                 continue;
             path = pvFontUtf8ToWide(file);
+            const std::lock_guard<std::mutex> guard(served->lock);
+            served->faces.emplace_back(path, FcCharSetCopy(held));
         }
         if (set)
             FcFontSetDestroy(set);

@@ -446,7 +446,7 @@ KtFont *KtFontManager::fallbackFont(wchar_t ch)
 
 KtFont *KtFontManager::fallbackFontFor(wchar_t ch, KtFont *font)
 {
-    if (ch < 0x80 || font == nullptr || !font->isShxFont() || font->hasCharacter(ch))
+    if (ch < 0x100 || font == nullptr || !font->isShxFont() || font->hasCharacter(ch))
         return nullptr;
     return fallbackFont(ch);
 }

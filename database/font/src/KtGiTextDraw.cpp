@@ -168,7 +168,8 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
     // text output draws it: at the primary pen, the face's height above the baseline scaled to
     // the primary font's.
     auto drawOne = [&](wchar_t c, bool onBigFont) {
-        KtFont *fallback = onBigFont ? nullptr : KtFontManager::fallbackFontFor(c, m_font);
+        KtFont *fallback =
+                onBigFont || isVertical() ? nullptr : KtFontManager::fallbackFontFor(c, m_font);
         KtGeMatrix3d fallbackPen;
         double ratio = 1.0;
         if (fallback != nullptr) {

@@ -721,7 +721,9 @@ bool KtGiWorldDrawForExtent::drawText(KtGePoint3d &endPosition, const wchar_t *t
         const bool big = onBigFont && bigFont != nullptr;
         // A character neither shape font holds measures as the text output draws it: from the
         // installed face that holds it, at the primary pen, scaled to the primary font.
-        KtFont *fallback = shx && !big ? KtFontManager::fallbackFontFor(code, mainFont) : nullptr;
+        KtFont *fallback = shx && !big && !style.isVertical()
+                                   ? KtFontManager::fallbackFontFor(code, mainFont)
+                                   : nullptr;
         double ratio = 1.0;
         if (fallback != nullptr) {
             const double own = fallback->getAbove();

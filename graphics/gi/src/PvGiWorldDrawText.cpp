@@ -615,9 +615,11 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 const bool big = bigFont && usesBigFont;
                 // A character neither shape font holds is drawn from the installed face that
                 // holds it, at the primary pen, its height above the baseline scaled to the
-                // primary font's, and filled as TrueType text is.
-                KtFont *fallback =
-                        trueType || big ? nullptr : KtFontManager::fallbackFontFor(code, font);
+                // primary font's, and filled as TrueType text is. An outline face advances
+                // across only: vertical text keeps the shape font's character.
+                KtFont *fallback = trueType || big || style.isVertical()
+                                           ? nullptr
+                                           : KtFontManager::fallbackFontFor(code, font);
                 double ratio = 1.0;
                 if (fallback) {
                     const double own = fallback->getAbove();

@@ -965,6 +965,14 @@ TEST(PvGiTextOutput, ACharacterNoShapeFontHoldsIsDrawnFromAnInstalledFace)
         EXPECT_NEAR(measured.y, drawn.y, 1e-6);
     }
 
+    // Vertical text keeps the shape font's character: an outline face advances across only.
+    font.drawn.clear();
+    style.style.setVertical(true);
+    TextFixture v;
+    EXPECT_TRUE(v.draw(text.c_str(), style.style));
+    EXPECT_EQ(font.codes(), (std::vector<wchar_t>{L'A', room, L'A'}));
+    style.style.setVertical(false);
+
     // A character no installed face holds is left to the shape font, which draws its "?".
     font.drawn.clear();
     const std::wstring none = {L'A', wchar_t(0xFDD0)};
