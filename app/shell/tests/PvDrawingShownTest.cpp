@@ -1232,6 +1232,65 @@ TEST_F(PvDrawingShownTest, TheMultipleInsertAgreesWithAnIndependentRenderer)
                                         QStringLiteral("multi_insert"), 0.97, 0.8);
 }
 
+/// Chinese text in a shape-font style whose big font (gbcbig.shx) is on no search path, and
+/// whose shape fonts are missing too: the characters come from an installed face that holds
+/// them, filled, where before each was the shape font's "?". Each Chinese row (a TEXT, then an
+/// MTEXT) lies above a row of four "?" in the same style and size; the Chinese row holds far
+/// more ink. The run's own check holds the drawn box to the extents of the texts.
+TEST_F(PvDrawingShownTest, ChineseTextWhoseBigFontIsMissingIsDrawnFromAnInstalledFace)
+{
+    QProcess list;
+    list.start(QStringLiteral("fc-list"),
+               {QStringLiteral(":charset=623f 95f4 95e8 7a97"), QStringLiteral("file")});
+    if (!list.waitForFinished(60000) || list.readAllStandardOutput().trimmed().isEmpty())
+        GTEST_SKIP() << "no installed face holds the characters";
+    const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/cjk_big_font_missing.dxf",
+                                     QStringLiteral("cjk_big_font_missing"));
+    ASSERT_EQ(report.join('\n').toStdString(), "looked");
+
+    const QString folder = data.path();
+    const QImage picture(folder + QStringLiteral("/model.png"));
+    ASSERT_FALSE(picture.isNull());
+    QFile window(folder + QStringLiteral("/window.txt"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 6);
+    // The world points of the lower left and upper right pixel corners.
+    const double x0 = numbers[2].toDouble(), y0 = numbers[3].toDouble();
+    const double x1 = numbers[4].toDouble(), y1 = numbers[5].toDouble();
+    ASSERT_GT(x1, x0);
+    ASSERT_GT(y1, y0);
+    const QRgb background = backgroundOf(picture);
+    // The pixels unlike the background within a row of text 5 high from baseline y.
+    const auto ink = [&](double baseline) {
+        const int left = int((-1.0 - x0) / (x1 - x0) * picture.width());
+        const int right = int((30.0 - x0) / (x1 - x0) * picture.width());
+        const int top = int((y1 - (baseline + 7.0)) / (y1 - y0) * picture.height());
+        const int bottom = int((y1 - (baseline - 2.0)) / (y1 - y0) * picture.height());
+        int count = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, picture.height()); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, picture.width()); ++x)
+                count += picture.pixel(x, y) != background ? 1 : 0;
+        return count;
+    };
+
+    struct Row
+    {
+        const char *what;
+        double chinese;
+        double questionMarks;
+    };
+
+    for (const Row &row : {Row{"TEXT", 40.0, 30.0}, Row{"MTEXT", 18.0, 6.0}}) {
+        SCOPED_TRACE(row.what);
+        const int marks = ink(row.questionMarks);
+        const int chinese = ink(row.chinese);
+        std::printf("%s: %d pixels of ink, the question marks %d\n", row.what, chinese, marks);
+        EXPECT_GT(marks, 0);
+        EXPECT_GT(chinese, 3 * marks);
+    }
+}
+
 TEST_F(PvDrawingShownTest, TheDwgExampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
 {
     const QStringList report =

@@ -64,6 +64,17 @@ public:
     /// host's system code page.
     static int codePageOf(KtFont *font);
 
+    /// An installed outline font that holds ch, for a character that no font of a text style
+    /// holds: a face that served characters before when one holds it, else the face fontconfig
+    /// ranks first among those that do. Null when none does or no TrueType engine can open it.
+    /// The fonts are kept for the life of the process and shared by every text.
+    static KtFont *fallbackFont(wchar_t ch);
+    /// The font that draws ch in place of the "?" of the shape font it was to be drawn with:
+    /// fallbackFont of ch when font is a shape font without ch and ch lies above U+00FF; else
+    /// null, and font draws it. Codes up to 0xFF may be bytes of a code page the text was
+    /// converted to for the shape font, which are no characters of their own.
+    static KtFont *fallbackFontFor(wchar_t ch, KtFont *font);
+
     static KtFontManager m_sEditFontManager;
     static KtCharsetToFontMap m_sPvCharsetToFontMap;
 

@@ -4,7 +4,9 @@
 
 #include <cwctype>
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,5 +201,66 @@ std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold, bool 
     if (match)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    return path;
+}
+
+std::wstring pvFindFontFileForCharacter(wchar_t ch)
+{
+    if (ch <= 0 || !FcInit())
+        return std::wstring();
+
+    // The faces answered before, with their characters: one of them that holds the character
+    // answers again, so that a text's characters come from few faces and a long text of many
+    // characters sorts the installed faces only for the first of each script.
+    struct Served
+    {
+        std::mutex lock;
+        std::vector<std::pair<std::wstring, FcCharSet *>> faces;
+    };
+
+    static Served *const served = new Served; // never destroyed: asked until the process ends
+    {
+        const std::lock_guard<std::mutex> guard(served->lock);
+        for (const auto &face : served->faces)
+            if (FcCharSetHasChar(face.second, static_cast<FcChar32>(ch)))
+                return face.first;
+    }
+    FcPattern *pattern = FcPatternCreate();
+    FcCharSet *wanted = FcCharSetCreate();
+    std::wstring path;
+    if (pattern && wanted && FcCharSetAddChar(wanted, static_cast<FcChar32>(ch))) {
+        (void)FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        (void)FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        (void)FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        // The sort ranks the faces that cover the character first, as the configuration
+        // prefers them; it is read until one really holds it, since the best-ranked face of a
+        // language may still lack a rare character.
+        FcResult result = FcResultNoMatch;
+        FcFontSet *set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        for (int i = 0; set && i < set->nfont && path.empty(); ++i) {
+            FcPattern *font = set->fonts[i];
+            FcCharSet *held = nullptr;
+            FcChar8 *file = nullptr;
+            int index = 0;
+            if (!pvFontIsOutline(font)
+                || FcPatternGetCharSet(font, FC_CHARSET, 0, &held) != FcResultMatch
+                || !FcCharSetHasChar(held, static_cast<FcChar32>(ch))
+                || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file)
+                continue;
+            // The TrueType engine opens the first face of a collection only.
+            if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch && index != 0)
+                continue;
+            path = pvFontUtf8ToWide(file);
+            const std::lock_guard<std::mutex> guard(served->lock);
+            served->faces.emplace_back(path, FcCharSetCopy(held));
+        }
+        if (set)
+            FcFontSetDestroy(set);
+    }
+    if (wanted)
+        FcCharSetDestroy(wanted);
+    if (pattern)
+        FcPatternDestroy(pattern);
     return path;
 }

@@ -39,3 +39,8 @@ PVDATABASE_EXPORT int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc p
 /// yields no file rather than its default face.
 PVDATABASE_EXPORT std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold,
                                                         bool italic);
+
+/// The file of an installed outline face that holds the character, or empty when none does: a
+/// face answered before when one of them holds it, else the one fontconfig ranks first among
+/// those that do.
+PVDATABASE_EXPORT std::wstring pvFindFontFileForCharacter(wchar_t ch);

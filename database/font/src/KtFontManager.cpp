@@ -4,19 +4,25 @@
 
 #include "KtDbHostApplicationServices.h"
 #include "KtFont.h"
+#include "KtFontTable.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
 #include "KtReadUserDefBigfontIni.h"
 #include "KtRxModuleGlobal.h"
 #include "KtShxFont.h"
+#include "KtTrueTypeEngine.h"
 #include "PvCharMapper.h"
 #include "PvCodePage.h"
 #include "PvCrtShims.h"
+#include "PvFontEnumerator.h"
 #include "TavoMemory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -402,6 +408,47 @@ bool KtFontManager::getDefaultFont(wchar_t ch, int charset, int secondCharset, K
 bool KtFontManager::getDefaultFont(wchar_t, unsigned int, KtFontInfo &) const
 {
     return false;
+}
+
+KtFont *KtFontManager::fallbackFont(wchar_t ch)
+{
+    struct Fallbacks
+    {
+        std::mutex lock;
+        std::map<wchar_t, std::wstring> files;
+        std::map<std::wstring, KtFont *> fonts;
+    };
+
+    // Never destroyed: the fonts may be drawn by texts until the process ends.
+    static Fallbacks *const fallbacks = new Fallbacks;
+    const std::lock_guard<std::mutex> guard(fallbacks->lock);
+    auto file = fallbacks->files.find(ch);
+    if (file == fallbacks->files.end())
+        file = fallbacks->files.emplace(ch, pvFindFontFileForCharacter(ch)).first;
+    if (file->second.empty())
+        return nullptr;
+    KtFont *&font = fallbacks->fonts[file->second];
+    // A font that could not be made (no engine yet) is asked for again next time.
+    if (font == nullptr) {
+        const KtString path(file->second.c_str());
+        const PvTtfDescriptor descriptor(PvTtfDescriptor::kDefaultFlags, path, KtString());
+        font = KtFontTable::getFont(descriptor, path);
+        // Before the font system is started the engine is asked directly, as styles do.
+        if (font == nullptr) {
+            PvTtfDescriptor own(descriptor);
+            KtTrueTypeEngineFT engine;
+            font = engine.createFont(path, own);
+        }
+    }
+    // fontconfig has read the face's characters; the font knows only those it has built.
+    return font;
+}
+
+KtFont *KtFontManager::fallbackFontFor(wchar_t ch, KtFont *font)
+{
+    if (ch < 0x100 || font == nullptr || !font->isShxFont() || font->hasCharacter(ch))
+        return nullptr;
+    return fallbackFont(ch);
 }
 
 unsigned short KtFontManager::getUsedCharset(wchar_t ch, unsigned int charset,

@@ -1,5 +1,6 @@
 // Drawing and measuring text with a text style.
 
+#include "KtFontManager.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -162,10 +163,23 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
     KtGiGeometry *geometry = target->rawGeometry();
 
     KtGeExtents3d box;
-    // Draws c with the primary font and M or the big font and M2, and moves both pens.
+    // Draws c with the primary font and M or the big font and M2, and moves both pens. A
+    // character neither font holds is measured with the installed face that holds it, as the
+    // text output draws it: at the primary pen, the face's height above the baseline scaled to
+    // the primary font's.
     auto drawOne = [&](wchar_t c, bool onBigFont) {
-        KtFont *font = onBigFont ? m_bigFont : m_font;
-        KtGeMatrix3d &pen = onBigFont ? m2 : m;
+        KtFont *fallback =
+                onBigFont || isVertical() ? nullptr : KtFontManager::fallbackFontFor(c, m_font);
+        KtGeMatrix3d fallbackPen;
+        double ratio = 1.0;
+        if (fallback != nullptr) {
+            const double own = fallback->getAbove();
+            const double primary = m_font->getAbove();
+            ratio = (primary == 0.0 ? 1.0 : primary) / (own == 0.0 ? 1.0 : own);
+            fallbackPen = m * KtGeMatrix3d::scaling(ratio);
+        }
+        KtFont *font = fallback != nullptr ? fallback : onBigFont ? m_bigFont : m_font;
+        KtGeMatrix3d &pen = fallback != nullptr ? fallbackPen : onBigFont ? m2 : m;
 
         KtGePoint2d advance;
         KtGeExtents3d charBox;
@@ -184,7 +198,7 @@ Tavo::ErrorStatus KtGiImpTextStyle::drawText(const wchar_t *text, int length, un
             giTextDrawAddBox(*extents, measured);
         }
 
-        const KtGeVector3d v(advance.x, advance.y, 0.0);
+        const KtGeVector3d v = KtGeVector3d(advance.x, advance.y, 0.0) * ratio;
         if (onBigFont) {
             m2.postMultBy(KtGeMatrix3d::translation(v));
             m.postMultBy(KtGeMatrix3d::translation(v * (scale2.x / scale1.x)));

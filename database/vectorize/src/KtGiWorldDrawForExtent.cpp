@@ -12,6 +12,7 @@
 #include "KtDbPolyline.h"
 #include "KtDbSystemInternals.h"
 #include "KtFont.h"
+#include "KtFontManager.h"
 #include "KtGeBoundBlock3d.h"
 #include "KtGeCircArc3d.h"
 #include "KtGeContext.h"
@@ -718,10 +719,21 @@ bool KtGiWorldDrawForExtent::drawText(KtGePoint3d &endPosition, const wchar_t *t
                     getCodeFromUnicode(&cursor, static_cast<unsigned>(codePage), true, mainFont));
         }
         const bool big = onBigFont && bigFont != nullptr;
-        KtFont *font = big ? bigFont : mainFont;
+        // A character neither shape font holds measures as the text output draws it: from the
+        // installed face that holds it, at the primary pen, scaled to the primary font.
+        KtFont *fallback = shx && !big && !style.isVertical()
+                                   ? KtFontManager::fallbackFontFor(code, mainFont)
+                                   : nullptr;
+        double ratio = 1.0;
+        if (fallback != nullptr) {
+            const double own = fallback->getAbove();
+            ratio = (above == 0.0 ? 1.0 : above) / (own == 0.0 ? 1.0 : own);
+            measureBoth(fallback, code, mm * KtGeMatrix3d::scaling(ratio), advance);
+        } else {
+            measureBoth(big ? bigFont : mainFont, code, big ? mb : mm, advance);
+        }
         KtGeMatrix3d &matrix = big ? mb : mm;
-        measureBoth(font, code, matrix, advance);
-        const KtGeVector3d step(advance.x, advance.y, 0.0);
+        const KtGeVector3d step = KtGeVector3d(advance.x, advance.y, 0.0) * ratio;
         matrix.postMultBy(KtGeMatrix3d::translation(step));
         if (bigFont != nullptr) {
             KtGeMatrix3d &other = big ? mm : mb;

@@ -7,6 +7,7 @@
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
 #include "KtFont.h"
+#include "KtFontManager.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
@@ -612,21 +613,45 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
             }
             if (code != 0) {
                 const bool big = bigFont && usesBigFont;
-                KtFont *drawing = big ? bigFont : font;
-                pushCharacter(big ? m2 : m1);
+                // A character neither shape font holds is drawn from the installed face that
+                // holds it, at the primary pen, its height above the baseline scaled to the
+                // primary font's, and filled as TrueType text is. An outline face advances
+                // across only: vertical text keeps the shape font's character.
+                KtFont *fallback = trueType || big || style.isVertical()
+                                           ? nullptr
+                                           : KtFontManager::fallbackFontFor(code, font);
+                double ratio = 1.0;
+                if (fallback) {
+                    const double own = fallback->getAbove();
+                    ratio = (above == 0.0 ? 1.0 : above) / (own == 0.0 ? 1.0 : own);
+                }
+                KtFont *drawing = fallback ? fallback : big ? bigFont : font;
+                pushCharacter(fallback ? m1 * KtGeMatrix3d::scaling(ratio) : big ? m2 : m1);
                 KtGePoint2d advance(0.0, 0.0);
                 if (!quickText) {
-                    if (trueType)
+                    if (trueType) {
                         (void)drawing->drawCharacter(code, advance, self, &zAxis, properties, mode,
                                                      textFill);
-                    else
+                    } else if (fallback) {
+                        self->flushStrokes();
+                        subEntityTraits().setFillType(kKtGiFillAlways);
+                        (void)self->createTraitRecord();
                         (void)drawing->drawCharacter(code, advance, geometry, &zAxis, properties,
                                                      mode);
+                        subEntityTraits().setFillType(kKtGiFillNever);
+                        (void)self->createTraitRecord();
+                    } else {
+                        (void)drawing->drawCharacter(code, advance, geometry, &zAxis, properties,
+                                                     mode);
+                    }
                 }
                 if (extentsNeeded) {
                     popCharacter();
                     KtGePoint2d measured(0.0, 0.0);
-                    (void)drawing->drawCharacter(code, measured, geometry, box, big ? &m4 : &m3,
+                    KtGeMatrix3d measuring = big ? m4 : m3;
+                    if (fallback)
+                        measuring = measuring * KtGeMatrix3d::scaling(ratio);
+                    (void)drawing->drawCharacter(code, measured, geometry, box, &measuring,
                                                  properties, 7);
                     if (quickText)
                         advance = measured;
@@ -637,7 +662,7 @@ bool PvGiWorldDrawImpl::text(const KtGePoint3d &position, const KtGeVector3d &no
                 }
                 // Both fonts stay in step: each transform moves by the advance in its own
                 // font's units.
-                const KtGeVector3d step(advance.x, advance.y, 0.0);
+                const KtGeVector3d step = KtGeVector3d(advance.x, advance.y, 0.0) * ratio;
                 KtGeMatrix3d &own = big ? m2 : m1;
                 KtGeMatrix3d &ownExtents = big ? m4 : m3;
                 postTranslate(own, step);

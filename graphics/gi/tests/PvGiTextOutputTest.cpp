@@ -3,12 +3,15 @@
 
 #include "PvGiTextOutput.h"
 
+#include "KtFontManager.h"
+#include "KtGeBoundBlock3d.h"
 #include "KtGeExtents3d.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePoint2d.h"
 #include "KtGeScale3d.h"
 #include "KtGiImpTextStyle.h"
 #include "KtGiTextStyle.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "KtShxFont.h"
 #include "KtTrueTypeFontFT.h"
 #include "PvDbTestHost.h"
@@ -163,13 +166,22 @@ struct TestStyle
 class TextDraw : public PvGiWorldDrawImpl
 {
 public:
-    /// A shaded glyph leaves one line of its first two points.
+    /// A shaded glyph leaves one line of its first two points; its points in the world are
+    /// kept as ink, and the fill it was drawn with.
     bool shell(std::uint32_t vertexCount, const KtGePoint3d *vertices, std::uint32_t, const int *,
                const KtGiEdgeData *, const KtGiFaceData *, const KtGiVertexData *, const resbuf *,
                bool) const override
     {
+        KtGeMatrix3d toWorld;
+        getModelToWorldTransform(toWorld);
+        for (std::uint32_t i = 0; i < vertexCount; ++i)
+            ink.addPoint(toWorld * vertices[i]);
+        shellFills.push_back(const_cast<TextDraw *>(this)->subEntityTraits().fillType());
         return vertexCount >= 2 && polyline(2, vertices, nullptr, -1);
     }
+
+    mutable KtGeExtents3d ink;
+    mutable std::vector<KtGiFillType> shellFills;
 
     void textoutTTFRecordInfo(PvDoTextOutRecordInfo *info, PvGsViewImpl *) override
     {
@@ -885,6 +897,89 @@ TEST(PvGiTextOutput, TextExtentsBoxAndDrawTextMeasureNothing)
     KtGeExtents3d box;
     EXPECT_FALSE(worldDraw.drawText(KtGePoint3d(), L"AB", 2, box, style.style, 0));
     EXPECT_TRUE(font.drawn.empty());
+}
+
+/// A host whose TrueType fonts are this module's.
+class TrueTypeServices : public PvDbTestInternalServices
+{
+public:
+    KtFont *createKtTrueTypeFont() override { return new KtTrueTypeFontFT; }
+};
+
+using TrueTypeHostScope = PvDbTestHostScopeWith<PvDbTestHostWith<TrueTypeServices>>;
+
+TEST(PvGiTextOutput, ACharacterNoShapeFontHoldsIsDrawnFromAnInstalledFace)
+{
+    pvDbTestStartRuntime();
+    TrueTypeHostScope host;
+    const wchar_t room = 0x623F;
+    auto *face = dynamic_cast<KtTrueTypeFont *>(KtFontManager::fallbackFont(room));
+    if (!face)
+        GTEST_SKIP() << "no installed face holds U+623F";
+    // A shape font of the text's height in one unit, without the character; no big font.
+    StrokeFont font(0, 1.0, 1.0);
+    font.has = [](wchar_t ch) { return ch >= 32 && ch < 0x80; };
+    TestStyle style(&font, nullptr, 2.0);
+    const double scale = 2.0 / face->getAbove();
+    KtGeBoundBlock3d glyph;
+    KtGePoint2d advance;
+    ASSERT_EQ(face->getBBox(room, glyph, advance), Tavo::eOk);
+    const double width = advance.x * scale;
+    ASSERT_GT(width, 0.0);
+
+    // Drawn between two characters of the shape font, filled, the pen moved by its width.
+    const std::wstring text = {L'A', room, L'A'};
+    TextFixture f;
+    EXPECT_TRUE(f.draw(text.c_str(), style.style));
+    EXPECT_EQ(font.codes(), (std::vector<wchar_t>{L'A', L'A'}));
+    ASSERT_EQ(font.drawn.size(), 2u);
+    EXPECT_NEAR(font.drawn[1].origin.x, 2.0 + width, kTol);
+    ASSERT_TRUE(f.worldDraw.ink.isValidExtents());
+    EXPECT_EQ(f.worldDraw.shellFills, std::vector<KtGiFillType>(1, kKtGiFillAlways));
+    // The shape font's strokes after it are drawn unfilled again.
+    EXPECT_EQ(f.worldDraw.subEntityTraits().fillType(), kKtGiFillNever);
+
+    // The measure covers what was drawn: the glyph's ink, and the pen after the text.
+    KtGePoint3d lo, hi, end;
+    ASSERT_EQ(style.style.imp()->drawText(text.c_str(), -1, 0, lo, hi, end, nullptr, nullptr),
+              Tavo::eOk);
+    EXPECT_NEAR(end.x, 4.0 + width, kTol);
+    KtGePoint3d glyphLo, glyphHi;
+    glyph.getMinMaxPoints(glyphLo, glyphHi);
+    const KtGePoint3d inkLo = f.worldDraw.ink.minPoint();
+    const KtGePoint3d inkHi = f.worldDraw.ink.maxPoint();
+    EXPECT_NEAR(inkHi.x - inkLo.x, (glyphHi.x - glyphLo.x) * scale, 1e-6);
+    EXPECT_NEAR(inkHi.y, glyphHi.y * scale, 1e-6);
+    EXPECT_LE(lo.y, inkLo.y + 1e-6);
+    EXPECT_GE(hi.y, inkHi.y - 1e-6);
+    EXPECT_GE(hi.x, inkHi.x - 1e-6);
+    // The entities' extents measure it alike.
+    KtGiWorldDrawForExtent extents;
+    KtGePoint3d extentsLo, extentsHi, extentsEnd;
+    ASSERT_TRUE(extents.textExtentsBox(style.style, text.c_str(), -1, 0, extentsLo, extentsHi,
+                                       &extentsEnd));
+    EXPECT_NEAR(extentsEnd.x, end.x, kTol);
+    for (const auto &[measured, drawn] :
+         {std::make_pair(extentsLo, lo), std::make_pair(extentsHi, hi)}) {
+        EXPECT_NEAR(measured.x, drawn.x, 1e-6);
+        EXPECT_NEAR(measured.y, drawn.y, 1e-6);
+    }
+
+    // Vertical text keeps the shape font's character: an outline face advances across only.
+    font.drawn.clear();
+    style.style.setVertical(true);
+    TextFixture v;
+    EXPECT_TRUE(v.draw(text.c_str(), style.style));
+    EXPECT_EQ(font.codes(), (std::vector<wchar_t>{L'A', room, L'A'}));
+    style.style.setVertical(false);
+
+    // A character no installed face holds is left to the shape font, which draws its "?".
+    font.drawn.clear();
+    const std::wstring none = {L'A', wchar_t(0xFDD0)};
+    TextFixture g;
+    EXPECT_TRUE(g.draw(none.c_str(), style.style));
+    EXPECT_EQ(font.codes(), (std::vector<wchar_t>{L'A', wchar_t(0xFDD0)}));
+    EXPECT_FALSE(g.worldDraw.ink.isValidExtents());
 }
 
 } // namespace PvGiTextOutputTests
