@@ -695,44 +695,56 @@ TEST_F(PvPrintWindowTest, APaperPickedInThePlotDialogIsThePdfsPage)
 }
 
 // A SOLID of 60 % transparency (alpha 0x66, blue) across a red line prints as it is shown: the
-// line shows through the solid, and no part of the solid prints opaque.
+// line shows through the solid, and no part of the solid prints opaque; the same for a solid by
+// layer on a layer of that transparency.
 TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
 {
-    PrintSeen seen;
-    QString skipped;
-    runPrint(false, seen, skipped,
-             QStringLiteral(PV_PRINT_TESTDATA "/../../shell/tests/testdata/transparent-solid.dxf"),
-             true);
-    if (!skipped.isEmpty())
-        GTEST_SKIP() << skipped.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(g_printPdf));
-    QProcess render;
-    const QString base = data.path() + QStringLiteral("/page");
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                              QStringLiteral("-singlefile"), g_printPdf, base});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    const QImage picture(base + QStringLiteral(".ppm"));
-    ASSERT_FALSE(picture.isNull());
-    const auto near = [](QRgb pixel, int r, int g, int b) {
-        return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
-               && std::abs(qBlue(pixel) - b) <= 6;
+    struct Case
+    {
+        const char *name;
+        QString drawing;
     };
-    int overLine = 0, overPaper = 0, opaque = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            overLine += near(pixel, 153, 0, 102) ? 1 : 0;
-            overPaper += near(pixel, 153, 153, 255) ? 1 : 0;
-            opaque += near(pixel, 0, 0, 255) ? 1 : 0;
-        }
-    EXPECT_GT(overLine, 0) << "the line does not show through the solid";
-    EXPECT_GT(overPaper, 100) << "the solid is not printed blended";
-    EXPECT_EQ(opaque, 0) << "the solid prints opaque";
-    const QString screenshots = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
-    if (!screenshots.isEmpty())
-        (void)picture.save(
-                QDir(screenshots).absoluteFilePath(QStringLiteral("print-transparent-solid.png")));
+
+    const Case cases[] = {
+            {"its own transparency",
+             QStringLiteral(PV_PRINT_TESTDATA "/../../shell/tests/testdata/transparent-solid.dxf")},
+            {"its layer's transparency",
+             QStringLiteral(PV_PRINT_TESTDATA "/transparent-layer.dxf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)QFile::remove(g_printPdf);
+        (void)QFile::remove(g_printReport);
+        PrintSeen seen;
+        QString skipped;
+        runPrint(false, seen, skipped, c.drawing, true);
+        if (!skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+        QProcess render;
+        const QString base = data.path() + QStringLiteral("/page");
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                                  QStringLiteral("-singlefile"), g_printPdf, base});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QImage picture(base + QStringLiteral(".ppm"));
+        ASSERT_FALSE(picture.isNull());
+        const auto near = [](QRgb pixel, int r, int g, int b) {
+            return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
+                   && std::abs(qBlue(pixel) - b) <= 6;
+        };
+        int overLine = 0, overPaper = 0, opaque = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                overLine += near(pixel, 153, 0, 102) ? 1 : 0;
+                overPaper += near(pixel, 153, 153, 255) ? 1 : 0;
+                opaque += near(pixel, 0, 0, 255) ? 1 : 0;
+            }
+        EXPECT_GT(overLine, 0) << "the line does not show through the solid";
+        EXPECT_GT(overPaper, 100) << "the solid is not printed blended";
+        EXPECT_EQ(opaque, 0) << "the solid prints opaque";
+    }
 }
 
 TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)
