@@ -144,6 +144,7 @@ void CDevice::beginDraw(KtGsView *view)
         m_penWidth = m_penStyle = m_penPattern = 0;
         m_penColor = m_brushColor = 0;
         m_brushStyle = 0;
+        m_alpha = 255;
     }
     // Only a view the base read anew has a world-to-device matrix without the print matrix;
     // applying it to any other would scale the page once more on every pass.

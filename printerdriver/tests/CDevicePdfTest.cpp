@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -80,6 +81,16 @@ QImage rasterise(const QString &file, int page, const QString &folder)
                   "-singlefile", file, prefix}))
         return QImage();
     return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+// The first page rasterised in colour at 72 dots per inch, without smoothing.
+QImage rasteriseInColour(const QString &file, const QString &folder)
+{
+    const QString prefix = folder + QStringLiteral("/colour");
+    if (!runTool(QStringLiteral("pdftoppm"), {"-r", "72", "-aa", "no", "-aaVector", "no", "-f", "1",
+                                              "-l", "1", "-singlefile", file, prefix}))
+        return QImage();
+    return QImage(prefix + QStringLiteral(".ppm"));
 }
 
 // What a page should show, in page points: a horizontal line, a filled box, or neither.
@@ -229,6 +240,66 @@ TEST_F(CDevicePdfTest, EachStartedPageIsItsOwnSheet)
     {
         SCOPED_TRACE("page 2");
         checkPage(rasterise(file, 2, folder.path()), {false, true});
+    }
+}
+
+// A face of 60 % transparency (alpha 0x66) prints over a red band as the screen shows it: the
+// band shows through where they cross, the paper where they do not.
+TEST_F(CDevicePdfTest, ATransparentFacePrintsBlendedOverWhatLiesUnderIt)
+{
+    {
+        PvGrPrintRenderer renderer(&data, nullptr);
+        ITavoPlotDriver *driver = renderer.renderDriver();
+        ASSERT_NE(driver, nullptr) << "the driver module is not beside the program";
+        KtGeMatrix3d matrix;
+        matrix.setToScaling(2.0);
+        matrix.setTranslation(KtGeVector3d(100, 200, 0));
+        renderer.setPrintMatrix(matrix);
+        renderer.setDevice(&device);
+        ASSERT_EQ(driver->StartDoc(nullptr), 1);
+        ASSERT_EQ(driver->StartPage(), 1);
+        renderer.beginDraw(&view);
+        // As a trait record sets them: pen, brush, then the alpha. COLORREFs: red is the low byte.
+        const unsigned int red = 0x0000FFu, blue = 0xFF0000u;
+        const PvGrPoint2d<double> band[] = {
+                {0.0, 700.0}, {1000.0, 700.0}, {1000.0, 800.0}, {0.0, 800.0}};
+        renderer.setPen(red, 1, 0, 0);
+        renderer.setBrush(red, 0);
+        EXPECT_TRUE(renderer.polygonOut(band, 4, false));
+        const PvGrPoint2d<double> face[] = {
+                {250.0, 500.0}, {750.0, 500.0}, {750.0, 1000.0}, {250.0, 1000.0}};
+        renderer.setPen(blue, 1, 0, 0);
+        renderer.setBrush(blue, 0);
+        renderer.setAlpha(0x66);
+        EXPECT_TRUE(renderer.polygonOut(face, 4, false));
+        renderer.endDraw();
+        ASSERT_EQ(driver->EndPage(), 1);
+        ASSERT_EQ(driver->EndDoc(), 1);
+        renderer.setDevice(nullptr);
+    }
+    const QImage page = rasteriseInColour(file, folder.path());
+    ASSERT_FALSE(page.isNull());
+
+    // Page points: the band runs from y 384 to 432, the face from x 144 to 384 and y 288 to 528.
+    struct Spot
+    {
+        const char *name;
+        QPoint at;
+        QRgb expected;
+    };
+
+    const auto blend = [](int top, int under) { return (top * 0x66 + under * (255 - 0x66)) / 255; };
+    const Spot spots[] = {
+            {"the band through the face", {264, 408}, qRgb(blend(0, 255), 0, blend(255, 0))},
+            {"the paper through the face", {264, 320}, qRgb(blend(0, 255), blend(0, 255), 255)},
+            {"the band beside the face", {60, 408}, qRgb(255, 0, 0)},
+    };
+    for (const Spot &spot : spots) {
+        SCOPED_TRACE(spot.name);
+        const QRgb pixel = page.pixel(spot.at);
+        EXPECT_LE(std::abs(qRed(pixel) - qRed(spot.expected)), 3) << std::hex << pixel;
+        EXPECT_LE(std::abs(qGreen(pixel) - qGreen(spot.expected)), 3) << std::hex << pixel;
+        EXPECT_LE(std::abs(qBlue(pixel) - qBlue(spot.expected)), 3) << std::hex << pixel;
     }
 }
 

@@ -60,6 +60,8 @@ bool g_watchPrint = false;
 bool g_pickWindow = false;
 /// Set in the child only: the run prints once, on ISO A3 picked in the print dialog.
 bool g_pickPaper = false;
+/// Set in the child only: the run prints once, as the plot dialog comes up.
+bool g_printOnce = false;
 /// Where the child writes its findings, and the PDF file it prints into.
 QString g_printReport;
 QString g_printPdf;
@@ -109,6 +111,12 @@ public:
                     [this] { return drawingShown(); },  [this] { return choosePlot(); },
                     [this] { return panelShown(); },    [this] { return openPageSetup(); },
                     [this] { return pickPaper("A3"); }, [this] { return printToFile(); },
+                    [this] { return printed(); },
+            };
+        } else if (g_printOnce) {
+            m_steps = {
+                    [this] { return drawingShown(); }, [this] { return choosePlot(); },
+                    [this] { return panelShown(); },   [this] { return printToFile(); },
                     [this] { return printed(); },
             };
         } else {
@@ -550,12 +558,14 @@ protected:
         g_printPdf = data.path() + QStringLiteral("/sample_2013-Model.pdf");
     }
 
-    /// Runs the program on a copy of the sample, printing it (on ISO A3 picked in the dialog
-    /// with pickPaper), and reads its report; skipped is set when the run could not print.
-    void runPrint(bool pickPaper, PrintSeen &seen, QString &skipped)
+    /// Runs the program on a copy of the sample, or of another drawing, printing it (on ISO A3
+    /// picked in the dialog with pickPaper; once, as the dialog comes, with printOnce), and
+    /// reads its report; skipped is set when the run could not print.
+    void runPrint(bool pickPaper, PrintSeen &seen, QString &skipped,
+                  const QString &original = QStringLiteral(
+                          PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf"),
+                  bool printOnce = false)
     {
-        const QString original =
-                QStringLiteral(PV_CORPUS_DIR "/dxf/libredwg/test__test-data__sample_2013.dxf");
         if (!QFile::exists(original)) {
             skipped = QStringLiteral("corpus drawing missing");
             return;
@@ -573,6 +583,7 @@ protected:
                 {
                     g_watchPrint = true;
                     g_pickPaper = pickPaper;
+                    g_printOnce = printOnce;
                     std::_Exit(PVUI::pvShellMain(argc, argv));
                 },
                 ::testing::ExitedWithCode(0), "");
@@ -681,6 +692,59 @@ TEST_F(PvPrintWindowTest, APaperPickedInThePlotDialogIsThePdfsPage)
     ASSERT_EQ(numbers.size(), 9) << seen.paper.toStdString();
     EXPECT_NEAR(numbers[0].toDouble(), 420.0, 1e-3);
     EXPECT_NEAR(numbers[1].toDouble(), 297.0, 1e-3);
+}
+
+// A SOLID of 60 % transparency (alpha 0x66, blue) across a red line prints as it is shown: the
+// line shows through the solid, and no part of the solid prints opaque; the same for a solid by
+// layer on a layer of that transparency.
+TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
+{
+    struct Case
+    {
+        const char *name;
+        QString drawing;
+    };
+
+    const Case cases[] = {
+            {"its own transparency",
+             QStringLiteral(PV_PRINT_TESTDATA "/../../shell/tests/testdata/transparent-solid.dxf")},
+            {"its layer's transparency",
+             QStringLiteral(PV_PRINT_TESTDATA "/transparent-layer.dxf")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)QFile::remove(g_printPdf);
+        (void)QFile::remove(g_printReport);
+        PrintSeen seen;
+        QString skipped;
+        runPrint(false, seen, skipped, c.drawing, true);
+        if (!skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+        QProcess render;
+        const QString base = data.path() + QStringLiteral("/page");
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                                  QStringLiteral("-singlefile"), g_printPdf, base});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QImage picture(base + QStringLiteral(".ppm"));
+        ASSERT_FALSE(picture.isNull());
+        const auto near = [](QRgb pixel, int r, int g, int b) {
+            return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
+                   && std::abs(qBlue(pixel) - b) <= 6;
+        };
+        int overLine = 0, overPaper = 0, opaque = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                overLine += near(pixel, 153, 0, 102) ? 1 : 0;
+                overPaper += near(pixel, 153, 153, 255) ? 1 : 0;
+                opaque += near(pixel, 0, 0, 255) ? 1 : 0;
+            }
+        EXPECT_GT(overLine, 0) << "the line does not show through the solid";
+        EXPECT_GT(overPaper, 100) << "the solid is not printed blended";
+        EXPECT_EQ(opaque, 0) << "the solid prints opaque";
+    }
 }
 
 TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)

@@ -7,7 +7,9 @@
 #include "KtDbFunctions.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayerTableRecordImp.h"
 #include "KtDbSymbolTable.h"
+#include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtGeTol.h"
 #include "PvGiClipBoundaryBuilder.h"
@@ -635,6 +637,13 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
         (void)layers->close();
     }
 
+    // A layer may have a transparency of its own in the view's viewport, which files bring.
+    KtDbObjectId viewportId;
+    if (KtDbViewport *viewport = getConnectedViewport()) {
+        viewportId = viewport->objectId();
+        (void)viewport->close();
+    }
+
     // The drawing's layers; each lends its record to the external layers it stands for.
     KtDbLayerTable *layers = nullptr;
     if (database->getLayerTable(layers, KtDb::kForRead) != Tavo::eOk || !layers)
@@ -670,7 +679,12 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
         traits->color = layer->entityColor();
         traits->linetypeId = layer->linetypeObjectId();
         traits->plotStyleNameId = layer->plotStyleNameId();
-        const KtCmTransparency transparency = layer->transparency();
+        bool isOverride = false;
+        const auto *layerImp = static_cast<const KtDbLayerTableRecordImp *>(
+                KtDbSystemInternals::getImpObject(layer));
+        const KtCmTransparency transparency =
+                viewportId.isNull() || !layerImp ? layer->transparency()
+                                                 : layerImp->transparency(viewportId, isOverride);
         if (transparency.isByAlpha())
             traits->alpha = transparency.alpha();
         const wchar_t *name = nullptr;

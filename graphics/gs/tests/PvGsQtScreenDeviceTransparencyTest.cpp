@@ -2,13 +2,18 @@
 #include "KtCmTransparency.h"
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
+#include "KtDbLayerViewportOverrides.h"
 #include "KtDbSolid.h"
+#include "KtDbSymbolUtilities.h"
+#include "KtDbViewport.h"
 #include "PvGsQtScreenScene.h"
+#include "TavoResBuf.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -29,10 +34,13 @@ TEST(PvGsQtScreenDevice, ASolidOfSixtyPercentTransparencyShowsTheLineUnderIt)
     struct Case
     {
         const char *name;
-        bool byLayer; ///< the solid's own transparency, or that of its layer
+        bool byLayer;    ///< the solid's own transparency, or that of its layer
+        bool inViewport; ///< the layer's in the paper-space viewport the view shows, not its own
     };
 
-    const Case cases[] = {{"by alpha", false}, {"by layer", true}};
+    const Case cases[] = {{"by alpha", false, false},
+                          {"by layer", true, false},
+                          {"by the layer in the viewport", true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         KtCmTransparency sixtyPercent;
@@ -41,6 +49,7 @@ TEST(PvGsQtScreenDevice, ASolidOfSixtyPercentTransparencyShowsTheLineUnderIt)
 
         // Ten pixels a unit: a red line along y = 5, and a blue solid from x 5 to 15 over it.
         PvGsQtScreenScene scene;
+        KtDbObjectId viewportId;
         auto *line = new KtDbLine(KtGePoint3d(0, 5, 0), KtGePoint3d(20, 5, 0));
         ASSERT_EQ(line->setColorIndex(1), Tavo::eOk);
         ASSERT_NO_FATAL_FAILURE(scene.addEntity(line));
@@ -54,7 +63,27 @@ TEST(PvGsQtScreenDevice, ASolidOfSixtyPercentTransparencyShowsTheLineUnderIt)
             EXPECT_EQ(layer->setName(L"Glass"), Tavo::eOk);
             KtDbObjectId layerId;
             EXPECT_EQ(table->add(layerId, layer), Tavo::eOk);
-            EXPECT_EQ(layer->setTransparency(sixtyPercent), Tavo::eOk);
+            if (c.inViewport) {
+                // As a file brings it: the layer is opaque but in one layout viewport.
+                const KtDbObjectId paper =
+                        KtDbSymbolUtilities::servicesPtr106()->blockPaperSpaceId(scene.db.get());
+                KtDbObject *space = nullptr;
+                ASSERT_EQ(ktdbOpenKtDbObject(space, paper, KtDb::kForWrite), Tavo::eOk);
+                auto *viewport = new KtDbViewport;
+                EXPECT_EQ(KtDbBlockTableRecord::cast(space)->appendKtDbEntity(viewportId, viewport),
+                          Tavo::eOk);
+                (void)viewport->close();
+                (void)space->close();
+                resbuf value{};
+                value.restype = 1071;
+                value.resval.rlong = static_cast<std::int32_t>(sixtyPercent.serializeOut());
+                EXPECT_EQ(KtDbLayerViewportOverrides::setOverride(
+                                  layer, viewportId, KtDbLayerViewportOverrides::kTransparency,
+                                  value),
+                          Tavo::eOk);
+            } else {
+                EXPECT_EQ(layer->setTransparency(sixtyPercent), Tavo::eOk);
+            }
             (void)layer->close();
             (void)table->close();
             ASSERT_EQ(solid->setLayer(layerId), Tavo::eOk);
@@ -62,8 +91,8 @@ TEST(PvGsQtScreenDevice, ASolidOfSixtyPercentTransparencyShowsTheLineUnderIt)
             ASSERT_EQ(solid->setTransparency(sixtyPercent, false), Tavo::eOk);
         }
         ASSERT_NO_FATAL_FAILURE(scene.addEntity(solid));
-        ASSERT_NO_FATAL_FAILURE(
-                scene.show(200, 100, KtGePoint3d(10, 5, 6), KtGePoint3d(10, 5, 0), 20, 10));
+        ASSERT_NO_FATAL_FAILURE(scene.show(200, 100, KtGePoint3d(10, 5, 6), KtGePoint3d(10, 5, 0),
+                                           20, 10, viewportId));
         ASSERT_TRUE(scene.device->update(nullptr));
         const QImage *image = scene.image->memImage();
         ASSERT_TRUE(image && !image->isNull());

@@ -61,9 +61,9 @@ struct PvGsQtScreenScene
 
     /// Makes the manager, its model and a width x height screen device with one view on the
     /// whole of it, looking from eye at target over a field of fieldWidth x fieldHeight, and
-    /// adds model space to the view.
+    /// adds model space to the view. With a viewport entity the view is that viewport's.
     void show(int width, int height, const KtGePoint3d &eye, const KtGePoint3d &target,
-              double fieldWidth, double fieldHeight)
+              double fieldWidth, double fieldHeight, const KtDbObjectId &viewportId = {})
     {
         image = new PvGrQtDoubleBufferImage(nullptr); // the device's renderer takes it
         KtGsModel *model = manager.createMORVAModel();
@@ -76,7 +76,14 @@ struct PvGsQtScreenScene
         manager.setGUIDevice(device);
         device->onSize(width, height);
         device->setModelSpaceId(spaceId);
-        view = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(nullptr));
+        if (viewportId.isNull()) {
+            view = dynamic_cast<PvGsViewImpl *>(manager.createMORVAViewport(nullptr));
+        } else {
+            KtDbObject *viewport = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(viewport, viewportId, KtDb::kForRead), Tavo::eOk);
+            view = dynamic_cast<PvGsViewImpl *>(manager.createMORVAView(viewport));
+            (void)viewport->close();
+        }
         ASSERT_NE(view, nullptr);
         view->setViewport(KtGePoint2d(0, 0), KtGePoint2d(1, 1));
         ASSERT_TRUE(device->add(view));

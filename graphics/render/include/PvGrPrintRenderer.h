@@ -102,6 +102,8 @@ public:
     unsigned int setPenColor(unsigned int color) override;
     unsigned int getPenColor() override;
     unsigned int setBrush(unsigned int color, int style) override;
+    /// A transparent entity prints blended as it is shown: the drivers get the alpha.
+    void setAlpha(unsigned char alpha) override;
     unsigned int getBrushColor() override;
     unsigned int setDrawMode(unsigned int mode) override;
     unsigned int getDrawMode() override;

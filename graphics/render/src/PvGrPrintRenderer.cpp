@@ -403,6 +403,11 @@ unsigned int PvGrPrintRenderer::setBrush(unsigned int color, int style)
     PV_PRINT_FORWARD(setBrush(color, style));
 }
 
+void PvGrPrintRenderer::setAlpha(unsigned char alpha)
+{
+    PV_PRINT_FORWARD_VOID(setAlpha(alpha));
+}
+
 unsigned int PvGrPrintRenderer::getBrushColor()
 {
     return m_pDriverRenderer ? m_pDriverRenderer->getBrushColor() : 0;
