@@ -6,11 +6,14 @@
 #include "PvGrPoint2d.h"
 
 /// The integer form of a drawing-space coordinate: v + 0.5 clamped to +-2147483647 and
-/// truncated toward zero (so -2.5 gives -2, and -2147483648 never occurs). Inline: every point
-/// of an integer record is stored and measured through it.
+/// truncated toward zero (so -2.5 gives -2, and -2147483648 never occurs); a coordinate that is
+/// no number (a damaged file's, or one an overflow made) is 0. Inline: every point of an integer
+/// record is stored and measured through it.
 inline int pvDoRoundToLong(double v)
 {
     const double t = v + 0.5;
+    if (t != t)
+        return 0; // NaN: no cast of it is defined
     if (t < -2147483647.0)
         return -2147483647;
     if (t > 2147483647.0)

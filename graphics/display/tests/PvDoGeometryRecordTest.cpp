@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -54,7 +55,8 @@ TEST(PvDoPolyline2dLongRecord, RoundsAndClampsIntoTheIntegerForm)
                  {-1.6, -1},
                  {1.9, 2},
                  {2147483646.6, 2147483647},
-                 {-2147483648.0, -2147483647}};
+                 {-2147483648.0, -2147483647},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
 
     for (const auto &c : cases) {
         SCOPED_TRACE(c.in);
