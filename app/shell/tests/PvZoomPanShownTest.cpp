@@ -2,8 +2,9 @@
 // on the shipped sample drawing in a child. ZOOM and D are typed at the command line, the overview
 // shows with its rectangles, the mouse moves the view box, a click sizes it, another click moves
 // it again and Enter makes it the view; a second time Esc puts that view back. PAN typed at the
-// command line lets a drag with the left button move the drawing until Esc. The child writes what
-// it saw into a report; the test reads it.
+// command line lets a drag with the left button move the drawing until Esc; on a donut drawing the
+// ring stays filled through a PAN drag, Esc and a drag with the middle button. The child writes
+// what it saw into a report; the test reads it.
 
 #include "ITavoCmdTarget.h"
 #include "KtDbDatabase.h"
@@ -49,6 +50,9 @@ namespace {
 bool g_watchTheZoom = false;
 /// What the child does: the dynamic zoom (false) or a real-time PAN (true).
 bool g_panInstead = false;
+/// Set with g_panInstead: the drawing is a filled donut, and the child counts its pixels after a
+/// PAN drag, after Esc and after a pan with the middle button.
+bool g_panOverDonut = false;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
 
@@ -63,6 +67,18 @@ int greenPixels(const QImage &image)
         for (int x = 0; x < image.width(); ++x) {
             const QColor colour = image.pixelColor(x, y);
             count += colour.green() > 200 && colour.red() < 60 && colour.blue() < 60;
+        }
+    return count;
+}
+
+/// The pixels of the white donut: a filled ring has thousands, its outlines a few hundred.
+int whitePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
         }
     return count;
 }
@@ -110,6 +126,19 @@ class ZoomWatcher : public PvShownStepRunner
 public:
     explicit ZoomWatcher(QObject *parent) : PvShownStepRunner(parent, g_zoomReport, 90000)
     {
+        if (g_panOverDonut) {
+            m_steps = {
+                    [this] { return firstPicture(); },
+                    [this] { return typeCommand(QStringLiteral("PAN")); },
+                    [this] { return panDrag(); },
+                    [this] { return donutShown(QStringLiteral("after the drag")); },
+                    [this] { return escape(); },
+                    [this] { return donutShown(QStringLiteral("after Esc")); },
+                    [this] { return middleDrag(); },
+                    [this] { return donutShown(QStringLiteral("after the middle drag")); },
+            };
+            return;
+        }
         if (g_panInstead) {
             m_steps = {
                     [this] { return firstPicture(); },
@@ -333,6 +362,43 @@ private:
         return true;
     }
 
+    /// Once the picture has moved off the one before, the donut's pixels in it against the first
+    /// picture's.
+    bool donutShown(const QString &when)
+    {
+        const QImage picture = settledPicture(100);
+        const QImage &before = m_last.isNull() ? m_start : m_last;
+        const bool moved = !picture.isNull() && picture != before;
+        if (!moved && m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("white %1 of %2 %3")
+                            .arg(picture.isNull() ? -1 : whitePixels(picture))
+                            .arg(whitePixels(m_start))
+                            .arg(when);
+        if (!picture.isNull())
+            m_last = picture;
+        return true;
+    }
+
+    /// A pan with the middle button held, no command running: the way a hand moves the drawing.
+    bool middleDrag()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown->window()->windowHandle();
+        const QSize size = shown->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        const QPoint start = shown->mapTo(shown->window(), m_pointer);
+        QTest::mouseMove(window, start);
+        QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, start);
+        movePointer(m_pointer, m_pointer - kPanMove);
+        QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier,
+                            shown->mapTo(shown->window(), m_pointer));
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
     bool panned()
     {
         const RecordView now = recordView(database());
@@ -394,6 +460,7 @@ private:
     }
 
     QImage m_start;
+    QImage m_last; // the donut run's picture of the step before
     RecordView m_startView;
     RecordView m_overviewView;
     RecordView m_chosenView;
@@ -507,6 +574,41 @@ TEST_F(PvZoomPanShownTest, PanTypedAtTheCommandLineDragsTheDrawingWithTheMouseUn
     EXPECT_NEAR(numbers.at(1).toDouble(), kPanMove.y(), 1.0) << report;
     lines.removeAll(moved.first());
     EXPECT_EQ(lines.join('\n').toStdString(), "looked");
+}
+
+// A donut, a closed polyline of two wide half-circle arcs, is shown filled and stays filled on the
+// screen whichever way the user pans over it: after a PAN drag while PAN still waits, after Esc ends PAN and after
+// a drag with the middle button.
+TEST_F(PvZoomPanShownTest, ADonutIsShownFilledAndStaysFilledAfterEachPan)
+{
+    const QByteArray drawing = PV_SOURCE_DIR "/app/shell/tests/testdata/donut.dxf";
+    ASSERT_TRUE(QFile::exists(QString::fromUtf8(drawing)));
+    char **argv = arguments({drawing});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                g_panOverDonut = true;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
+    const std::string report = lines.join('\n').toStdString();
+    const QStringList counts = lines.filter(QStringLiteral("white "));
+    ASSERT_EQ(counts.size(), 3) << report;
+    for (const QString &line : counts) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        ASSERT_GE(words.size(), 4) << report;
+        const int shown = words.at(1).toInt();
+        const int first = words.at(3).toInt();
+        // The ring of the first picture, about 38,000 pixels; its outlines would be under 2,000.
+        EXPECT_GT(first, 20000) << report;
+        EXPECT_GT(shown, first * 9 / 10) << line.toStdString();
+    }
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("timed out"))
+                     || line.startsWith(QLatin1String("no ")))
+                << line.toStdString();
 }
 
 } // namespace
