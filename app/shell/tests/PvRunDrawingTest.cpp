@@ -293,6 +293,21 @@ TEST_F(PvRunDrawingTest, ADonutWhoseWidthsAreThePolylinesDefaultsIsShownFilled)
             ::testing::ExitedWithCode(0), "");
 }
 
+// The same ring as a lightweight polyline in a drawing whose view was saved in the hidden-line
+// render mode is shown filled, not as the edges of its pieces.
+TEST_F(PvRunDrawingTest, ADonutInAViewSavedWithHiddenLinesIsShownFilled)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/donut-hidden-view.dxf"), drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_grabView = true;
+                std::_Exit(filledDonutShown(pvRunShowing(drawing, argc, argv)));
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
 TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
 {
     struct Case
