@@ -82,7 +82,8 @@ public:
 private:
     /// The owner opened for read as a 2D polyline (erased owners allowed), or the status.
     Tavo::ErrorStatus openOwner(KtDb2dPolyline *&owner) const;
-    /// After a non-bag DXF read: each width the record left out is the owner's default.
+    /// After a non-bag DXF read: each width the record left out is the owner's default, or -1
+    /// (the default of the polyline it joins) when the owner group names no 2D polyline.
     void takeOwnerWidths(bool sawStart, bool sawEnd);
     /// Takes a group both DXF readers read alike: the widths (40, 41, noting which were seen),
     /// the bulge (42), the tangent (50) and the flags (70). False for any other group.

@@ -260,6 +260,54 @@ TEST_F(PvRunDrawingTest, ATransparentSolidShowsTheLineUnderIt)
             ::testing::ExitedWithCode(0), "");
 }
 
+/// code when the grabbed view shows the white donut of donut.dxf filled: its ring, about 38,000
+/// pixels, where its centre line alone would be under 2,000; 95 otherwise.
+int filledDonutShown(int code)
+{
+    int white = 0;
+    for (int y = 0; y < g_viewPicture.height(); ++y)
+        for (int x = 0; x < g_viewPicture.width(); ++x) {
+            const QRgb pixel = g_viewPicture.pixel(x, y);
+            white += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200 ? 1 : 0;
+        }
+    if (white > 20000)
+        return code;
+    std::fprintf(stderr, "%dx%d picture: %d white pixels\n", g_viewPicture.width(),
+                 g_viewPicture.height(), white);
+    return 95;
+}
+
+// A donut written as an old-style polyline of two half-circle arcs whose widths are the
+// polyline's default widths alone (its vertices leave them out, and name the space as their
+// owner) is shown as a filled ring.
+TEST_F(PvRunDrawingTest, ADonutWhoseWidthsAreThePolylinesDefaultsIsShownFilled)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/donut.dxf"), drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_grabView = true;
+                std::_Exit(filledDonutShown(pvRunShowing(drawing, argc, argv)));
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+// The same ring as a lightweight polyline in a drawing whose view was saved in the hidden-line
+// render mode is shown filled, not as the edges of its pieces.
+TEST_F(PvRunDrawingTest, ADonutInAViewSavedWithHiddenLinesIsShownFilled)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/donut-hidden-view.dxf"), drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_grabView = true;
+                std::_Exit(filledDonutShown(pvRunShowing(drawing, argc, argv)));
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
 TEST(PvCommandLinePathTest, RelativeNamesAreTheCallersAndOthersStayAsTheyAre)
 {
     struct Case

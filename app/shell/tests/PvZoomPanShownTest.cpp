@@ -2,10 +2,11 @@
 // program runs on the shipped sample drawing in a child. ZOOM and D are typed at the command line,
 // the overview shows with its rectangles, the mouse moves the view box, a click sizes it, another
 // click moves it again and Enter makes it the view; a second time Esc puts that view back. PAN
-// typed at the command line lets a drag with the left button move the drawing until Esc. The
-// status-bar Grid button clicked with the mouse shows the grid over the whole view, and over the
-// whole of it again once the window has grown. The child writes what it saw into a report; the
-// test reads it.
+// typed at the command line lets a drag with the left button move the drawing until Esc; on a
+// donut drawing the ring stays filled through a PAN drag, Esc and a drag with the middle button.
+// The status-bar Grid button clicked with the mouse shows the grid over the whole view, and over
+// the whole of it again once the window has grown. The child writes what it saw into a report;
+// the test reads it.
 
 #include "ITavoCmdTarget.h"
 #include "KtDbDatabase.h"
@@ -54,8 +55,10 @@ namespace {
 
 /// Set in the child only: the application object made there is watched.
 bool g_watchTheZoom = false;
-/// What the child does: the dynamic zoom, a real-time PAN or the grid.
-enum class Script { kZoom, kPan, kGrid };
+/// What the child does: the dynamic zoom, a real-time PAN, a PAN over a filled donut (whose
+/// pixels it counts after a PAN drag, after Esc and after a pan with the middle button) or the
+/// grid.
+enum class Script { kZoom, kPan, kPanOverDonut, kGrid };
 Script g_script = Script::kZoom;
 /// Where the child writes its findings, one a line.
 QString g_zoomReport;
@@ -191,6 +194,18 @@ QString describe(const GridReach &reach)
             .arg(reach.rows);
 }
 
+/// The pixels of the white donut: a filled ring has thousands, its outlines a few hundred.
+int whitePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour.red() > 200 && colour.green() > 200 && colour.blue() > 200;
+        }
+    return count;
+}
+
 /// The view of the model tab's active viewport record.
 struct RecordView
 {
@@ -242,6 +257,19 @@ public:
                     [this] { return gridSeen(QStringLiteral("first")); },
                     [this] { return placeWindow(kGridGrownWindow); },
                     [this] { return gridSeen(QStringLiteral("grown")); },
+            };
+            return;
+        }
+        if (g_script == Script::kPanOverDonut) {
+            m_steps = {
+                    [this] { return firstPicture(); },
+                    [this] { return typeCommand(QStringLiteral("PAN")); },
+                    [this] { return panDrag(); },
+                    [this] { return donutShown(QStringLiteral("after the drag")); },
+                    [this] { return escape(); },
+                    [this] { return donutShown(QStringLiteral("after Esc")); },
+                    [this] { return middleDrag(); },
+                    [this] { return donutShown(QStringLiteral("after the middle drag")); },
             };
             return;
         }
@@ -468,6 +496,43 @@ private:
         return true;
     }
 
+    /// Once the picture has moved off the one before, the donut's pixels in it against the first
+    /// picture's.
+    bool donutShown(const QString &when)
+    {
+        const QImage picture = settledPicture(100);
+        const QImage &before = m_last.isNull() ? m_start : m_last;
+        const bool moved = !picture.isNull() && picture != before;
+        if (!moved && m_stepClock.elapsed() < 10000)
+            return false;
+        m_faults << QStringLiteral("white %1 of %2 %3")
+                            .arg(picture.isNull() ? -1 : whitePixels(picture))
+                            .arg(whitePixels(m_start))
+                            .arg(when);
+        if (!picture.isNull())
+            m_last = picture;
+        return true;
+    }
+
+    /// A pan with the middle button held, no command running: the way a hand moves the drawing.
+    bool middleDrag()
+    {
+        if (m_stepClock.elapsed() < 300)
+            return false;
+        PVUI::DrawingView *shown = view();
+        QWindow *window = shown->window()->windowHandle();
+        const QSize size = shown->size();
+        m_pointer = QPoint(size.width() / 2, size.height() / 2);
+        const QPoint start = shown->mapTo(shown->window(), m_pointer);
+        QTest::mouseMove(window, start);
+        QTest::mousePress(window, Qt::MiddleButton, Qt::NoModifier, start);
+        movePointer(m_pointer, m_pointer - kPanMove);
+        QTest::mouseRelease(window, Qt::MiddleButton, Qt::NoModifier,
+                            shown->mapTo(shown->window(), m_pointer));
+        QCursor::setPos(0, 0);
+        return true;
+    }
+
     bool panned()
     {
         const RecordView now = recordView(database());
@@ -599,6 +664,7 @@ private:
     }
 
     QImage m_start;
+    QImage m_last; // the donut run's picture of the step before
     RecordView m_startView;
     RecordView m_overviewView;
     RecordView m_chosenView;
@@ -773,6 +839,41 @@ TEST_F(PvZoomPanShownTest, TheGridButtonShowsTheGridOverTheViewAndOverTheGrownVi
         EXPECT_LE(seen[4], cellUp + 1) << report;
         EXPECT_LE(seen[5], cellUp + 1) << report;
     }
+}
+
+// A donut, a closed polyline of two wide half-circle arcs, is shown filled and stays filled on the
+// screen whichever way the user pans over it: after a PAN drag while PAN still waits, after Esc ends PAN and after
+// a drag with the middle button.
+TEST_F(PvZoomPanShownTest, ADonutIsShownFilledAndStaysFilledAfterEachPan)
+{
+    const QByteArray drawing = PV_SOURCE_DIR "/app/shell/tests/testdata/donut.dxf";
+    ASSERT_TRUE(QFile::exists(QString::fromUtf8(drawing)));
+    char **argv = arguments({drawing});
+    EXPECT_EXIT(
+            {
+                g_watchTheZoom = true;
+                g_script = Script::kPanOverDonut;
+                std::_Exit(PVUI::pvShellMain(argc, argv));
+            },
+            ::testing::ExitedWithCode(0), "");
+    QStringList lines;
+    ASSERT_TRUE(pvReadReport(g_zoomReport, lines));
+    const std::string report = lines.join('\n').toStdString();
+    const QStringList counts = lines.filter(QStringLiteral("white "));
+    ASSERT_EQ(counts.size(), 3) << report;
+    for (const QString &line : counts) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        ASSERT_GE(words.size(), 4) << report;
+        const int shown = words.at(1).toInt();
+        const int first = words.at(3).toInt();
+        // The ring of the first picture, about 38,000 pixels; its outlines would be under 2,000.
+        EXPECT_GT(first, 20000) << report;
+        EXPECT_GT(shown, first * 9 / 10) << line.toStdString();
+    }
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("timed out"))
+                     || line.startsWith(QLatin1String("no ")))
+                << line.toStdString();
 }
 
 } // namespace

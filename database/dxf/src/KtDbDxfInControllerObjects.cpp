@@ -194,6 +194,18 @@ KtDbObjectId dxfObjSubEntityOwner(const KtDbObjectId &named, const KtDbObjectId 
     return followed.isNull() ? named : followed;
 }
 
+// Joins a 2D vertex read from the file to the polyline it follows. A width the vertex left out
+// could not be taken from a polyline its owner group did not name, and is negative: it is the
+// polyline's default width, which the writer leaves out.
+void dxfObjJoinVertex(const KtDb2dPolyline &polyline, KtDb2dPolylineImp &imp, KtDb2dVertex &vertex)
+{
+    (void)imp.append(&vertex);
+    if (vertex.startWidth() < 0.0)
+        (void)vertex.setStartWidth(polyline.defaultStartWidth());
+    if (vertex.endWidth() < 0.0)
+        (void)vertex.setEndWidth(polyline.defaultEndWidth());
+}
+
 // A placeholder of a record type that owns a sequence of sub-entities in DXF files.
 // The bits of KtDbDxfInController::entityKinds.
 enum DxfObjEntityKind : unsigned {
@@ -829,8 +841,8 @@ inline bool KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kind
             auto *poly = dxfObjImpOf<KtDb2dPolylineImp>(ownerObject);
             if (seqEnd)
                 takeSeqEnd(poly->chain());
-            else if (KtDb2dVertex::cast(entity))
-                (void)poly->append(entity);
+            else if (KtDb2dVertex *vertex = KtDb2dVertex::cast(entity))
+                dxfObjJoinVertex(*KtDb2dPolyline::cast(ownerObject), *poly, *vertex);
         } else if (KtDb3dPolyline::cast(ownerObject)) {
             auto *poly = dxfObjImpOf<KtDb3dPolylineImp>(ownerObject);
             if (seqEnd)

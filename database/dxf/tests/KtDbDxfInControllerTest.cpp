@@ -430,7 +430,8 @@ int inCtlCount(KtDbObjectIterator *it)
 TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
 {
     // The sub-entities follow their polyline; their owner groups name it, or nothing (the R12
-    // form), or the space or block it lies in, or another entity.
+    // form), or the space or block it lies in, or another entity. A width a vertex leaves out is
+    // the polyline's default width, as the writer leaves out the widths equal to it.
     const auto polyline = [](const char *owner, const char *subOwner) {
         const std::string sub = subOwner ? std::string("330\n") + subOwner + "\n" : "";
         const std::string head = owner ? std::string("330\n") + owner + "\n100\nAcDbEntity\n" : "";
@@ -438,9 +439,9 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
                                                 "AcDb2dVertex\n"
                                               : "8\n0\n";
         return "0\nPOLYLINE\n5\n200\n" + head + "8\n0\n" + (owner ? "100\nAcDb2dPolyline\n" : "")
-               + "66\n1\n10\n0\n20\n0\n30\n0\n" + "0\nVERTEX\n5\n201\n" + sub + vertexMarks
-               + "10\n1\n20\n1\n30\n0\n" + "0\nVERTEX\n5\n202\n" + sub + vertexMarks
-               + "10\n2\n20\n0\n30\n0\n" + "0\nSEQEND\n5\n203\n" + sub
+               + "66\n1\n10\n0\n20\n0\n30\n0\n40\n2\n41\n3\n" + "0\nVERTEX\n5\n201\n" + sub
+               + vertexMarks + "10\n1\n20\n1\n30\n0\n" + "0\nVERTEX\n5\n202\n" + sub + vertexMarks
+               + "10\n2\n20\n0\n30\n0\n40\n0.5\n" + "0\nSEQEND\n5\n203\n" + sub
                + (owner ? "100\nAcDbEntity\n" : "") + "8\n0\n";
     };
     const std::string line = "0\nLINE\n5\n1FF\n330\n{MS}\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n"
@@ -455,16 +456,18 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
         return "0\nSECTION\n2\nENTITIES\n" + records + "0\nENDSEC\n";
     };
 
+    // Without its subclass markers the polyline's groups and the vertices' widths are not read.
     const struct
     {
         const char *name;
         std::string sections;
+        bool widthsRead;
     } cases[] = {
-            {"owner groups", entities(polyline("{MS}", "200"))},
-            {"R12 form", entities(polyline(nullptr, nullptr))},
-            {"owners name the space", entities(polyline("{MS}", "{MS}"))},
-            {"owners name another entity", entities(line + polyline("{MS}", "1FF"))},
-            {"owners name the block", blocks},
+            {"owner groups", entities(polyline("{MS}", "200")), true},
+            {"R12 form", entities(polyline(nullptr, nullptr)), false},
+            {"owners name the space", entities(polyline("{MS}", "{MS}")), true},
+            {"owners name another entity", entities(line + polyline("{MS}", "1FF")), true},
+            {"owners name the block", blocks, true},
     };
 
     int n = 0;
@@ -481,6 +484,23 @@ TEST_F(KtDbDxfInControllerTest, PolylineVerticesAndSequenceEndJoinTheirOwner)
         auto *poly = KtDb2dPolyline::cast(object);
         ASSERT_NE(poly, nullptr);
         EXPECT_EQ(inCtlCount(poly->vertexIterator()), 2);
+
+        const struct
+        {
+            const char *handle;
+            double start;
+            double end;
+        } widths[] = {{"201", 2.0, 3.0}, {"202", 0.5, 3.0}};
+
+        for (const auto &w : widths) {
+            if (!c.widthsRead)
+                continue;
+            KtDbObject *vertex = openAt(w.handle);
+            ASSERT_NE(KtDb2dVertex::cast(vertex), nullptr) << w.handle;
+            EXPECT_EQ(KtDb2dVertex::cast(vertex)->startWidth(), w.start) << w.handle;
+            EXPECT_EQ(KtDb2dVertex::cast(vertex)->endWidth(), w.end) << w.handle;
+            (void)vertex->close();
+        }
         KtDbSequenceEnd *seqEnd = nullptr;
         EXPECT_EQ(poly->openSequenceEnd(seqEnd, KtDb::kForRead), Tavo::eOk);
         if (seqEnd) {

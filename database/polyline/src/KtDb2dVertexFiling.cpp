@@ -166,9 +166,11 @@ void KtDb2dVertexImp::takeOwnerWidths(bool sawStart, bool sawEnd)
     if (sawStart && sawEnd)
         return;
     // The writer leaves out widths equal to the polyline's defaults, so a missing width is the
-    // polyline's; without a reachable polyline it is 0.
-    double start = 0.0;
-    double end = 0.0;
+    // polyline's. Where the owner group does not lead to it (it may name the space, or nothing)
+    // the width is left negative, a mark the file reader's join replaces by the default of the
+    // polyline the vertex follows.
+    double start = -1.0;
+    double end = -1.0;
     KtDb2dPolyline *owner = nullptr;
     if (openOwner(owner) == Tavo::eOk) {
         start = owner->defaultStartWidth();

@@ -266,8 +266,11 @@ TEST_F(KtDbVertexTest, DxfInputTakesTheOwnersWidthsForMissingGroups)
     PvEntityDxfGroups groups(db.get(), "100\nAcDbEntity\n100\nAcDbVertex\n100\nAcDb2dVertex\n",
                              false, "VERTEX");
     groups.filer->haltAtClassBoundries(true);
+    // Without a polyline to ask, a missing width keeps the negative mark the file reader's join
+    // replaces by the default of the polyline the vertex follows.
     EXPECT_EQ(orphan.dxfInFields(groups.filer.get()), Tavo::eOk);
-    EXPECT_DOUBLE_EQ(orphan.startWidth(), 0.0);
+    EXPECT_DOUBLE_EQ(orphan.startWidth(), -1.0);
+    EXPECT_DOUBLE_EQ(orphan.endWidth(), -1.0);
 }
 
 TEST_F(KtDbVertexTest, IdentifierRoundTripsThroughTheExtensionDictionary)

@@ -373,6 +373,15 @@ void PvGiWorldDrawImpl::polygonProc(int count, const KtGePoint3d *points,
             return;
         }
         if (!lineMode()) {
+            // A filled piece seen in plan is filled in every render mode, as a solid is: as a
+            // shell face it would be painted only by a shading renderer, and in the hidden mode
+            // in the background colour, leaving the edges of the pieces of a wide polyline.
+            if (m_pView && m_traits.fillType() == kKtGiFillAlways
+                && (!normal || solid || normal->isZeroLength()
+                    || normal->isParallelTo(m_pView->viewDir()))) {
+                polygonOut(count, points);
+                return;
+            }
             std::vector<int> faces(static_cast<std::size_t>(count) + 1);
             faces[0] = count;
             for (int i = 0; i < count; ++i)

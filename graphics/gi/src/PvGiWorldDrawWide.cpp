@@ -44,7 +44,6 @@ constexpr double kThicknessZero = 1e-12;
 // The faces of an outline with a thickness: points 4-7 lie over points 0-3.
 const int kBoxFaces[30] = {4, 0, 1, 2, 3, 4, 0, 1, 5, 4, 4, 4, 5, 6, 7,
                            4, 2, 3, 7, 6, 4, 0, 3, 7, 4, 4, 1, 2, 6, 5};
-const int kQuadFaces[5] = {4, 0, 1, 2, 3};
 
 /// A scratch point array of the regeneration, kept for the life of the process.
 KtArray<KtGePoint3d> &scratch(int which)
@@ -643,7 +642,7 @@ bool PvGiWorldDrawImpl::drawWidePolyline(const PvGiPolyline &polyline, PvGiWorld
                 }
                 target.shellProc(8, box, 30, kBoxFaces, nullptr, nullptr, nullptr);
             } else {
-                target.shellProc(4, quad, 5, kQuadFaces, nullptr, nullptr, nullptr);
+                target.polygonProc(4, quad, normal, nullptr, false);
             }
             return;
         }

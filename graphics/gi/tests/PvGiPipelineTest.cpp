@@ -301,19 +301,25 @@ TEST(PvGiPipeline, FilledPiecesByModeAndExtrusion)
         int polygons;
         std::vector<int> outlinePoints;
         std::size_t shellFaces;
+        KtGiFillType fill = kKtGiFillAlways;
     };
 
+    // Above the line modes a fill seen in plan stays the filled polygon it is in the line modes
+    // (the hidden and shaded modes of the screen paint no shell faces); anything else is a face.
     const Case cases[] = {
             {"flat in plan", 0, &up, nullptr, false, 1, {}, 0},
             {"oblique outline, not closed", 0, &oblique, nullptr, false, 0, {4}, 0},
             {"oblique solid", 0, &oblique, nullptr, true, 1, {}, 0},
-            {"shaded face", 4, &up, nullptr, false, 0, {}, 5},
+            {"fill in plan, hidden", 3, &up, nullptr, false, 1, {}, 0},
+            {"fill in plan, shaded", 4, &up, nullptr, false, 1, {}, 0},
+            {"shaded face seen obliquely", 4, &oblique, nullptr, false, 0, {}, 5},
+            {"shaded face, fill off", 4, &up, nullptr, false, 0, {}, 5, kKtGiFillNever},
             {"extruded walls, closing side too", 2, &up, &oblique, false, 0, {5, 5, 5, 5}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PipelineFixture f(c.mode);
-        f.worldDraw.subEntityTraits().setFillType(kKtGiFillAlways);
+        f.worldDraw.subEntityTraits().setFillType(c.fill);
         f.worldDraw.polygonProc(4, square, c.normal, c.extrusion, c.solid);
         int polygons = 0;
         std::vector<int> outlines;
