@@ -1508,3 +1508,69 @@ TEST_F(PvDrawingShownTest, AMultileadersFrameRunsAboveAndBelowItsText)
         EXPECT_LT(below - bottom, (bottom - top) / 2);
     }
 }
+
+/// Four texts whose styles name TrueType files the drawing does not bring: two installed under
+/// their own names (DejaVuSans.ttf, LiberationSans-Regular.ttf) and two Windows core font files
+/// (times.ttf, courbd.ttf), which stand for Times New Roman and bold Courier New, whose metric
+/// twins are installed. Each is drawn filled from an installed face: much of a text's ink lies
+/// amid ink on every side, as hardly any of a stroke font's lines does (before, all four were
+/// drawn in the stroke font).
+TEST_F(PvDrawingShownTest, TextsOfTrueTypeFilesTheDrawingDoesNotBringAreDrawnFilled)
+{
+    for (const char *face :
+         {"dejavu/DejaVuSans.ttf", "liberation/LiberationSans-Regular.ttf",
+          "liberation/LiberationSerif-Regular.ttf", "liberation/LiberationMono-Bold.ttf"})
+        if (!QFile::exists(QStringLiteral("/usr/share/fonts/truetype/") + QLatin1String(face)))
+            GTEST_SKIP() << face << " is not installed";
+    const QStringList report =
+            runOn(PV_SOURCE_DIR "/app/shell/tests/testdata/installed-ttf-styles.dxf",
+                  QStringLiteral("installed_ttf_styles"));
+    ASSERT_FALSE(report.isEmpty());
+    ASSERT_EQ(report.first().toStdString(), "looked") << report.join('\n').toStdString();
+    const QImage picture = QImage(data.path() + QStringLiteral("/model.png"))
+                                   .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    auto ink = [&](int x, int y) {
+        const QColor c = picture.pixelColor(x, y);
+        return c.red() > 100 && c.green() > 100 && c.blue() > 100;
+    };
+    // The rows holding ink, in runs apart by more than 10 rows: one run taller than 40 rows a
+    // text (the UCS icon's label is shorter).
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < picture.width() && !inked; ++x)
+            inked = ink(x, y);
+        if (!inked)
+            continue;
+        if (runs.empty() || y - runs.back().second > 10)
+            runs.emplace_back(y, y);
+        else
+            runs.back().second = y;
+    }
+    runs.erase(std::remove_if(
+                       runs.begin(), runs.end(),
+                       [](const std::pair<int, int> &run) { return run.second - run.first <= 40; }),
+               runs.end());
+    ASSERT_EQ(runs.size(), 4u) << "the four texts";
+    for (const auto &run : runs) {
+        SCOPED_TRACE("the text at y " + std::to_string(run.first));
+        int inked = 0;
+        int inside = 0;
+        for (int y = std::max(run.first, 1); y <= run.second && y + 1 < picture.height(); ++y)
+            for (int x = 1; x + 1 < picture.width(); ++x) {
+                if (!ink(x, y))
+                    continue;
+                ++inked;
+                bool surrounded = true;
+                for (int dy = -1; dy <= 1 && surrounded; ++dy)
+                    for (int dx = -1; dx <= 1 && surrounded; ++dx)
+                        surrounded = ink(x + dx, y + dy);
+                inside += surrounded ? 1 : 0;
+            }
+        ASSERT_GT(inked, 0);
+        const double share = static_cast<double>(inside) / inked;
+        std::printf("rows %d..%d: %d inked, %.3f amid ink\n", run.first, run.second, inked, share);
+        EXPECT_GT(share, 0.3);
+    }
+}

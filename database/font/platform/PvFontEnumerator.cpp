@@ -160,6 +160,43 @@ int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param)
     return result;
 }
 
+std::wstring pvFindInstalledFontFile(const std::wstring &fileName)
+{
+    std::wstring wanted = fileName;
+    const std::size_t slash = wanted.find_last_of(L"/\\");
+    if (slash != std::wstring::npos)
+        wanted.erase(0, slash + 1);
+    if (wanted.empty() || !FcInit())
+        return std::wstring();
+    if (wanted.find(L'.') == std::wstring::npos)
+        wanted += L".ttf";
+
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, static_cast<char *>(nullptr));
+    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    std::wstring path;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern *font = set->fonts[i];
+        FcChar8 *file = nullptr;
+        if (!pvFontIsOutline(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch
+            || !file)
+            continue;
+        const std::wstring candidate = pvFontUtf8ToWide(file);
+        const std::size_t at = candidate.find_last_of(L'/');
+        const std::wstring name = at == std::wstring::npos ? candidate : candidate.substr(at + 1);
+        // The list's order is the cache's: the smallest path keeps the answer the same.
+        if (pvFontSameName(name, wanted) && (path.empty() || candidate < path))
+            path = candidate;
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    return path;
+}
+
 std::wstring pvFindSubstituteFontFile(const std::wstring &face, bool bold, bool italic)
 {
     if (face.empty() || !FcInit())

@@ -33,6 +33,11 @@ using PvFontEnumProc = int (*)(const tagENUMLOGFONTEXW *face, unsigned fontType,
 /// query's. Returns the last value of proc, 0 when nothing was enumerated.
 PVDATABASE_EXPORT int pvEnumFontFaces(const tagLOGFONTW &query, PvFontEnumProc proc, LPARAM param);
 
+/// The file of an installed outline face whose file name, without its folder, is fileName's
+/// (ignoring case; a name without an extension is a ".ttf" file's), or empty. Where several
+/// folders hold it, the first path in order.
+PVDATABASE_EXPORT std::wstring pvFindInstalledFontFile(const std::wstring &fileName);
+
 /// The file of an installed outline face that stands in for the face name, bold and italic as
 /// fontconfig chooses it, or empty. Only a face of the name itself or of an alias fontconfig
 /// binds to it (as Liberation Sans to Arial) is answered: a name fontconfig does not know

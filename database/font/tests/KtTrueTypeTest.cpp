@@ -443,8 +443,8 @@ TEST(KtTTFInfoGetter, AbsentFacesAnswerFalse)
 
 TEST(KtTrueTypeEngine, AMissingFileIsDrawnWithTheInstalledFaceOfTheSameMetrics)
 {
-    const std::string liberation = "/usr/share/fonts/truetype/liberation/";
-    if (!std::filesystem::exists(liberation + "LiberationSans-Regular.ttf"))
+    const std::string fonts = "/usr/share/fonts/truetype/";
+    if (!std::filesystem::exists(fonts + "liberation/LiberationSans-Regular.ttf"))
         GTEST_SKIP() << "Liberation fonts are not installed";
     pvDbTestStartRuntime();
     PvTestTrueTypeHostScope scope;
@@ -455,20 +455,35 @@ TEST(KtTrueTypeEngine, AMissingFileIsDrawnWithTheInstalledFaceOfTheSameMetrics)
         const wchar_t *path;
         const wchar_t *typeface;
         bool bold;
-        const char *file; ///< empty: no font
+        const char *file; ///< under the system's TrueType folder; empty: no font
     };
 
     const Case cases[] = {
-            {L"arial.ttf", L"", false, "LiberationSans-Regular.ttf"},
-            {L"C:\\Windows\\Fonts\\ARIAL.TTF", L"", false, "LiberationSans-Regular.ttf"},
-            {L"", L"Times New Roman", true, "LiberationSerif-Bold.ttf"},
-            {L"/nonexistent/cour.ttf", L"Courier New", false, "LiberationMono-Regular.ttf"},
+            {L"arial.ttf", L"", false, "liberation/LiberationSans-Regular.ttf"},
+            {L"C:\\Windows\\Fonts\\ARIAL.TTF", L"", false, "liberation/LiberationSans-Regular.ttf"},
+            {L"", L"Times New Roman", true, "liberation/LiberationSerif-Bold.ttf"},
+            {L"/nonexistent/cour.ttf", L"Courier New", false,
+             "liberation/LiberationMono-Regular.ttf"},
+            // An installed file is found by its name, whatever its folder and case; the face
+            // the resolution guesses from the name is no family of fontconfig's.
+            {L"DejaVuSans.ttf", L"DejaVuSans", false, "dejavu/DejaVuSans.ttf"},
+            {L"C:\\Fonts\\liberationsans-regular.TTF", L"", false,
+             "liberation/LiberationSans-Regular.ttf"},
+            // A Windows core font file stands for its face, weight and slant.
+            {L"times.ttf", L"times", false, "liberation/LiberationSerif-Regular.ttf"},
+            {L"courbd.ttf", L"", false, "liberation/LiberationMono-Bold.ttf"},
+            {L"/nonexistent/timesbi.ttf", L"", false, "liberation/LiberationSerif-BoldItalic.ttf"},
+            // A typeface fontconfig does not know leaves the style's file to be looked up.
+            {L"", L"No Such Face", false, ""},
+            {L"courbd.ttf", L"No Such Face", false, "liberation/LiberationMono-Bold.ttf"},
             // A name fontconfig knows nothing of gets no stand-in.
             {L"/nonexistent/face.ttf", L"", false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " for "
                      + std::filesystem::path(std::wstring(c.path) + c.typeface).string());
+        if (*c.file != 0 && !std::filesystem::exists(fonts + c.file))
+            continue; // the face is not installed here
         PvTtfDescriptor descriptor;
         descriptor.setTypeface(KtString(c.typeface));
         descriptor.setBold(c.bold);
@@ -480,13 +495,14 @@ TEST(KtTrueTypeEngine, AMissingFileIsDrawnWithTheInstalledFaceOfTheSameMetrics)
         ASSERT_NE(font, nullptr);
         PvTtfDescriptor own;
         font->descriptor(own);
-        EXPECT_EQ(std::filesystem::path(own.fileName().kwszPtr()).filename().string(), c.file);
+        EXPECT_EQ(std::filesystem::path(own.fileName().kwszPtr()).filename(),
+                  std::filesystem::path(c.file).filename());
 
         // It measures as the face itself: every advance is that face's.
         PvTtfDescriptor plain;
         plain.setBold(c.bold);
         KtFont *reference = engine.createFont(
-                KtString(std::filesystem::path(liberation + c.file).wstring().c_str()), plain);
+                KtString(std::filesystem::path(fonts + c.file).wstring().c_str()), plain);
         ASSERT_NE(reference, nullptr);
         PvGiRecordingGeometry geometry;
         PvTextProperties properties;
