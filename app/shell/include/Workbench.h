@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -48,6 +50,11 @@ public:
     DrawingWindow *currentDrawingWindow() const { return m_currentDrawingWindow; }
 
     MultiDocTemplate *GetTavoDocTemplate() const { return m_docTemplate; }
+
+    /// Whether a close must wait while a drawing opens: its refusal or question box runs an
+    /// event loop, and the documents are in use until the open is over. When it must, retry
+    /// is called later, in a pass of the event loop, for as long as retrier lives.
+    bool closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry) const;
 
     const QList<DrawingWindow *> &drawingWindows() const { return m_drawingWindows; }
 
