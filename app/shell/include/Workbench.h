@@ -122,13 +122,15 @@ public slots:
     void OnUpdateDisplay();
     void slotShowLayerManager();
     void removeAllWindow();
+    /// With no drawing left (after a failed open, or a close that waited for an open), closes
+    /// everything: the menus go off and the tool windows away.
+    void closeAllWhenNoDrawingIsLeft();
 
 private:
     /// Connects the actions manager of the environment's action pool, queued.
     void connectActionsManager();
     void switchToMode(UIMode mode);
     void reattachToolWindows();
-    void closeAllWhenNoDrawingIsLeft();
 
     UIMode m_mode = NeutralMode;
     ServicesInterface *m_core = nullptr;

@@ -444,8 +444,6 @@ void Workbench::removeAllWindow()
         m_mainWindow->update();
 }
 
-// After a failed opening, whose template closed what the opening made: with no drawing left,
-// the main window closes everything (the menus go off, the tool windows away).
 void Workbench::closeAllWhenNoDrawingIsLeft()
 {
     if (m_drawingWindows.isEmpty() && m_mainWindow)

@@ -80,6 +80,8 @@ void (*g_whileBoxWaits)(PVUI::Application *) = nullptr;
 QList<QStringList> g_shownAfterBox;
 /// The names of the drawings shown when the run ends, after its opens.
 QStringList g_shownAtTheEnd;
+/// Whether the menus after the first were usable when the run ended.
+bool g_menusOnAtTheEnd = false;
 /// What a run's own steps could not do.
 QStringList g_runFaults;
 
@@ -347,6 +349,8 @@ private:
         file.close();
         for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
             g_shownAtTheEnd << QFileInfo(window->drawingFullPath()).fileName();
+        QMenuBar *bar = m_app->workbench()->menuBar();
+        g_menusOnAtTheEnd = bar && bar->actions().size() > 1 && bar->actions().at(1)->isEnabled();
         m_app->mainWindow()->close();
     }
 
@@ -525,7 +529,8 @@ struct RouteWhileBoxWaits
     /// that; null for a route that closes them all.
     const char *target;
     void (*take)(PVUI::Application *app);
-    /// The drawings left once the close, waiting for the open, is done.
+    /// The drawings left once the close, waiting for the open, is done; null where the request
+    /// is queued and closes the drawing current when it is handled, the one or the other.
     const char *left;
 };
 
@@ -589,13 +594,13 @@ const RouteWhileBoxWaits kRoutesWhileBoxWaits[] = {
              else
                  g_runFaults << QStringLiteral("no File > Close");
          },
-         kOpen},
+         nullptr},
         {"Ctrl+W", kRefused,
          [](PVUI::Application *app) {
              if (targetWindow(app))
                  QTest::keyClick(app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
          },
-         kOpen},
+         nullptr},
         {"the tab button's Close All", nullptr,
          [](PVUI::Application *app) {
              auto *button = app->mainWindow()->findChild<PVUI::TabButton *>();
@@ -613,7 +618,7 @@ const RouteWhileBoxWaits kRoutesWhileBoxWaits[] = {
              if (targetWindow(app))
                  (void)tavoPostMessageToWnd(kPostCloseDrawing, 16, 0, 0);
          },
-         kOpen},
+         nullptr},
         {"the CLOSEALL command's message", nullptr,
          [](PVUI::Application *) {
              (void)tavoPostMessageToWnd(kPostGivenMessage, kWmCommand, kCmdCloseAllDrawings, 0);
@@ -644,8 +649,13 @@ int runRouteMeanwhile(int &argc, char **argv, const QString &report,
         else if (!g_shownAfterBox.value(0).contains(QStringLiteral("open.dxf")))
             faults << QStringLiteral("after the box: ") + g_shownAfterBox.value(0).join(" | ");
         faults << g_runFaults;
-        if (g_shownAtTheEnd.join(" | ") != QLatin1String(left))
-            faults << QStringLiteral("at the end: ") + g_shownAtTheEnd.join(" | ");
+        const QString end = g_shownAtTheEnd.join(" | ");
+        if (left ? end != QLatin1String(left) : !end.isEmpty() && end != QLatin1String(kOpen))
+            faults << QStringLiteral("at the end: ") + end;
+        // With no drawing left only the first menu's opening entries stay usable.
+        if (g_menusOnAtTheEnd == g_shownAtTheEnd.isEmpty())
+            faults << QStringLiteral("the menus are %1 at the end")
+                              .arg(g_menusOnAtTheEnd ? "on" : "off");
         QFile file(g_report);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             file.write("looked\n");
