@@ -7,6 +7,9 @@
 // their hooks and writes what it found into a report. The message box hook keeps the event loop
 // running for a while, as a box waiting for the user does, so that the windows behind it paint and
 // their timers fire while the refusal is shown.
+// Other runs close the program, or a drawing by each of the ways the shell closes one (its tab,
+// File > Close, Ctrl+W, Close All, its window, the close commands), while the refusal is shown:
+// the close waits for the open and is done once it is over.
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
