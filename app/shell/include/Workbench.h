@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -48,6 +50,11 @@ public:
     DrawingWindow *currentDrawingWindow() const { return m_currentDrawingWindow; }
 
     MultiDocTemplate *GetTavoDocTemplate() const { return m_docTemplate; }
+
+    /// Whether a close must wait while a drawing opens: its refusal or question box runs an
+    /// event loop, and the documents are in use until the open is over. When it must, retry
+    /// is called later, in a pass of the event loop, for as long as retrier lives.
+    bool closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry) const;
 
     const QList<DrawingWindow *> &drawingWindows() const { return m_drawingWindows; }
 
@@ -115,13 +122,15 @@ public slots:
     void OnUpdateDisplay();
     void slotShowLayerManager();
     void removeAllWindow();
+    /// With no drawing left (after a failed open, or a close that waited for an open), closes
+    /// everything: the menus go off and the tool windows away.
+    void closeAllWhenNoDrawingIsLeft();
 
 private:
     /// Connects the actions manager of the environment's action pool, queued.
     void connectActionsManager();
     void switchToMode(UIMode mode);
     void reattachToolWindows();
-    void closeAllWhenNoDrawingIsLeft();
 
     UIMode m_mode = NeutralMode;
     ServicesInterface *m_core = nullptr;

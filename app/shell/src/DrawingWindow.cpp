@@ -201,6 +201,18 @@ int DrawingWindow::closeAllDocument(int mode)
         delete this;
         return 1;
     }
+    // Every close of a drawing, whichever menu, key, tab or command asks it, passes here; the
+    // open's own closes of what it made take the branch above. While a drawing opens its box
+    // runs an event loop, and a close let through would delete a document the open still
+    // uses: this drawing stays, and its close is asked again once the open is over. The close
+    // asked again comes from no menu: when it leaves no drawing, it sets the menus and tool
+    // windows as a close of the last drawing does.
+    if (m_workbench && m_workbench->closeWaitsForOpen(this, [this] {
+            Workbench *workbench = m_workbench;
+            closeDrawingWindow(false);
+            workbench->closeAllWhenNoDrawingIsLeft();
+        }))
+        return 0;
     DrawingDoc *document = m_view ? m_view->dwgDoc() : nullptr;
     if (!document)
         return 0;

@@ -45,7 +45,7 @@ namespace {
 const int kFirstMenuKeptActions = 3;
 
 // How often a close asked while a drawing opens is asked again.
-const int kExitRetryMilliseconds = 200;
+const int kCloseRetryMilliseconds = 200;
 
 QList<QMenu *> globalMenus(ServicesInterface *core)
 {
@@ -444,8 +444,6 @@ void Workbench::removeAllWindow()
         m_mainWindow->update();
 }
 
-// After a failed opening, whose template closed what the opening made: with no drawing left,
-// the main window closes everything (the menus go off, the tool windows away).
 void Workbench::closeAllWhenNoDrawingIsLeft()
 {
     if (m_drawingWindows.isEmpty() && m_mainWindow)
@@ -543,18 +541,22 @@ bool Workbench::OnPvExitApp()
         return true;
     // While a drawing opens (its refusal box may be waiting), its document is in use: closing
     // it would pull it from under the open. The close is asked again once the open has ended.
-    if (m_docTemplate && m_docTemplate->isBusy()) {
-        const QPointer<MainWindow> window = m_mainWindow;
-        QTimer::singleShot(kExitRetryMilliseconds, window, [window] {
-            if (window)
-                window->close();
-        });
+    MainWindow *window = m_mainWindow;
+    if (closeWaitsForOpen(window, [window] { (void)window->close(); }))
         return false;
-    }
     SettingsHelper settings(m_core);
     m_mainWindow->saveSettings(settings, this);
     m_mainWindow->closeAll();
     return m_drawingWindows.isEmpty();
+}
+
+bool Workbench::closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry) const
+{
+    if (!m_docTemplate || !m_docTemplate->isBusy())
+        return false;
+    if (retrier && retry)
+        QTimer::singleShot(kCloseRetryMilliseconds, retrier, retry);
+    return true;
 }
 
 void Workbench::About()

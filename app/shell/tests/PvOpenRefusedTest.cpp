@@ -7,12 +7,17 @@
 // their hooks and writes what it found into a report. The message box hook keeps the event loop
 // running for a while, as a box waiting for the user does, so that the windows behind it paint and
 // their timers fire while the refusal is shown.
+// Other runs close the program, or a drawing by each of the ways the shell closes one (its tab,
+// File > Close, Ctrl+W, Close All, its window, the close commands), while the refusal is shown:
+// the close waits for the open and is done once it is over.
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
 #include "PvXServer.h"
+#include "TavoPostMessage.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,9 +27,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +50,7 @@
 #include "MainWindow.h"
 #include "PersistentHistory.h"
 #include "QPvMessageCenter.h"
+#include "TabButton.h"
 #include "Workbench.h"
 
 namespace {
@@ -67,11 +76,17 @@ QStringList g_unnamedOpens;
 QtMessageHandler g_formerHandler = nullptr;
 /// Set while a message box waits for its answer: the runs look at nothing meanwhile.
 bool g_boxWaiting = false;
-/// Set in the child: while a box waits, the main window is closed, as by a user who closes
-/// the program with a refusal showing.
-bool g_closeWhileBoxWaits = false;
+/// Set in the child: what is done while a box waits, as by a user who closes the program or a
+/// drawing with a refusal showing.
+void (*g_whileBoxWaits)(PVUI::Application *) = nullptr;
 /// The names of the drawings shown when a box was answered, one list a box.
 QList<QStringList> g_shownAfterBox;
+/// The names of the drawings shown when the run ends, after its opens.
+QStringList g_shownAtTheEnd;
+/// Whether the menus after the first were usable when the run ended.
+bool g_menusOnAtTheEnd = false;
+/// What a run's own steps could not do.
+QStringList g_runFaults;
 
 /// Keeps the text and answers as a user who keeps nothing: No to a question, else OK.
 int answerRefusedBox(const wchar_t *text, unsigned int type)
@@ -80,11 +95,11 @@ int answerRefusedBox(const wchar_t *text, unsigned int type)
     if (QCoreApplication::instance() && !g_boxWaiting) {
         g_boxWaiting = true;
         QEventLoop waiting;
-        if (g_closeWhileBoxWaits)
+        if (g_whileBoxWaits)
             QTimer::singleShot(100, &waiting, [] {
                 auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
-                if (app && app->mainWindow())
-                    app->mainWindow()->close();
+                if (app && app->mainWindow() && app->workbench())
+                    g_whileBoxWaits(app);
             });
         QTimer::singleShot(400, &waiting, &QEventLoop::quit);
         waiting.exec();
@@ -335,6 +350,10 @@ private:
                 file.write(fault.toUtf8() + '\n');
         }
         file.close();
+        for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            g_shownAtTheEnd << QFileInfo(window->drawingFullPath()).fileName();
+        QMenuBar *bar = m_app->workbench()->menuBar();
+        g_menusOnAtTheEnd = bar && bar->actions().size() > 1 && bar->actions().at(1)->isEnabled();
         m_app->mainWindow()->close();
     }
 
@@ -479,7 +498,7 @@ int runClosedMeanwhile(int &argc, char **argv, const QString &report,
 {
     g_report = report;
     g_asked = asked;
-    g_closeWhileBoxWaits = true;
+    g_whileBoxWaits = [](PVUI::Application *app) { (void)app->mainWindow()->close(); };
     (void)PvSetMessageBoxAnswerHook(&answerRefusedBox);
     (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
     (void)PVUI::pvEnsureUtf8CharacterType();
@@ -493,6 +512,153 @@ int runClosedMeanwhile(int &argc, char **argv, const QString &report,
         if (app.workbench() && !app.workbench()->drawingWindows().isEmpty())
             faults << QStringLiteral("%1 drawing windows")
                               .arg(app.workbench()->drawingWindows().size());
+        QFile file(g_report);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            file.write("looked\n");
+            for (const QString &fault : qAsConst(faults))
+                file.write(fault.toUtf8() + '\n');
+        }
+    });
+    // A close that is lost leaves the program running: it is ended with a code of its own.
+    QTimer::singleShot(40000, [] { std::_Exit(3); });
+    return app.run();
+}
+
+/// A route by which a drawing is closed while a refusal shows.
+struct RouteWhileBoxWaits
+{
+    const char *name;
+    /// The drawing the route closes, which it makes the current one where the route closes
+    /// that; null for a route that closes them all.
+    const char *target;
+    void (*take)(PVUI::Application *app);
+    /// The drawings left once the close, waiting for the open, is done; null where the request
+    /// is queued and closes the drawing current when it is handled, the one or the other.
+    const char *left;
+};
+
+/// Set in the child: the name of the drawing the route closes.
+QString g_routeTarget;
+
+/// The window of the drawing the route closes, made the current one; null when there is none.
+PVUI::DrawingWindow *targetWindow(PVUI::Application *app)
+{
+    for (PVUI::DrawingWindow *window : app->workbench()->drawingWindows())
+        if (QFileInfo(window->drawingFullPath()).fileName() == g_routeTarget) {
+            window->activate(true);
+            return window;
+        }
+    g_runFaults << QStringLiteral("no window of ") + g_routeTarget;
+    return nullptr;
+}
+
+/// The first entry of the menu bar's menus whose text, without its "&", is text.
+QAction *menuAction(PVUI::Application *app, const QString &text)
+{
+    QMenuBar *bar = app->workbench()->menuBar();
+    for (QAction *top : bar ? bar->actions() : QList<QAction *>())
+        for (QAction *action : top->menu() ? top->menu()->actions() : QList<QAction *>())
+            if (action->text().remove(QLatin1Char('&')) == text)
+                return action;
+    return nullptr;
+}
+
+void clickTheTabsCloseButton(PVUI::Application *app)
+{
+    auto *main = qobject_cast<PVUI::MainWindow *>(app->mainWindow());
+    QTabBar *tabs = main && main->mdiArea() ? main->mdiArea()->findChild<QTabBar *>() : nullptr;
+    for (int index = 0; tabs && index < tabs->count(); ++index)
+        if (tabs->tabText(index) == g_routeTarget) {
+            if (QWidget *button = tabs->tabButton(index, QTabBar::RightSide))
+                return QTest::mouseClick(button, Qt::LeftButton);
+        }
+    g_runFaults << QStringLiteral("no close button on the tab of ") + g_routeTarget;
+}
+
+void closeTheDrawingsWindow(PVUI::Application *app)
+{
+    PVUI::DrawingWindow *window = targetWindow(app);
+    if (window && window->frame())
+        (void)window->frame()->close();
+}
+
+const char kRefused[] = "columns 2018.dxf";
+const char kOpen[] = "open.dxf";
+
+const RouteWhileBoxWaits kRoutesWhileBoxWaits[] = {
+        {"the tab's close button", kRefused, &clickTheTabsCloseButton, kOpen},
+        {"the tab's close button", kOpen, &clickTheTabsCloseButton, ""},
+        {"File > Close", kRefused,
+         [](PVUI::Application *app) {
+             QAction *close =
+                     targetWindow(app) ? menuAction(app, QStringLiteral("Close")) : nullptr;
+             if (close)
+                 close->trigger();
+             else
+                 g_runFaults << QStringLiteral("no File > Close");
+         },
+         nullptr},
+        {"Ctrl+W", kRefused,
+         [](PVUI::Application *app) {
+             if (targetWindow(app))
+                 QTest::keyClick(app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+         },
+         nullptr},
+        {"the tab button's Close All", nullptr,
+         [](PVUI::Application *app) {
+             auto *button = app->mainWindow()->findChild<PVUI::TabButton *>();
+             QAction *close = button ? button->windowMenu()->actions().value(0) : nullptr;
+             if (close)
+                 close->trigger();
+             else
+                 g_runFaults << QStringLiteral("no Close All");
+         },
+         ""},
+        {"the drawing window's own close", kRefused, &closeTheDrawingsWindow, kOpen},
+        {"the drawing window's own close", kOpen, &closeTheDrawingsWindow, ""},
+        {"the CLOSE command's message", kRefused,
+         [](PVUI::Application *app) {
+             if (targetWindow(app))
+                 (void)tavoPostMessageToWnd(kPostCloseDrawing, 16, 0, 0);
+         },
+         nullptr},
+        {"the CLOSEALL command's message", nullptr,
+         [](PVUI::Application *) {
+             (void)tavoPostMessageToWnd(kPostGivenMessage, kWmCommand, kCmdCloseAllDrawings, 0);
+         },
+         ""},
+};
+
+/// The child's side of a run that asks File > Open for asked with the command line's drawing
+/// open and takes route while the refusal shows. The drawing open before is still shown when
+/// the box is answered, the close is done once the open is over, and the program ends when its
+/// main window is closed after that.
+int runRouteMeanwhile(int &argc, char **argv, const QString &report,
+                      const QList<RefusedDrawing> &asked, const RouteWhileBoxWaits &route)
+{
+    g_report = report;
+    g_asked = asked;
+    g_whileBoxWaits = route.take;
+    g_routeTarget = QString::fromUtf8(route.target ? route.target : "");
+    (void)PvSetMessageBoxAnswerHook(&answerRefusedBox);
+    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+    (void)PVUI::pvEnsureUtf8CharacterType();
+    PVUI::Application app(argc, argv);
+    const char *left = route.left;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [left] {
+        QStringList faults;
+        if (g_boxes.size() != 1)
+            faults << QStringLiteral("%1 boxes: ").arg(g_boxes.size()) + g_boxes.join(" | ");
+        else if (!g_shownAfterBox.value(0).contains(QStringLiteral("open.dxf")))
+            faults << QStringLiteral("after the box: ") + g_shownAfterBox.value(0).join(" | ");
+        faults << g_runFaults;
+        const QString end = g_shownAtTheEnd.join(" | ");
+        if (left ? end != QLatin1String(left) : !end.isEmpty() && end != QLatin1String(kOpen))
+            faults << QStringLiteral("at the end: ") + end;
+        // With no drawing left only the first menu's opening entries stay usable.
+        if (g_menusOnAtTheEnd == g_shownAtTheEnd.isEmpty())
+            faults << QStringLiteral("the menus are %1 at the end")
+                              .arg(g_menusOnAtTheEnd ? "on" : "off");
         QFile file(g_report);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             file.write("looked\n");
@@ -587,6 +753,25 @@ TEST_F(PvOpenRefusedTest, TheProgramClosedWhileARefusalShowsEndsAfterTheOpen)
         EXPECT_EXIT(std::_Exit(runClosedMeanwhile(
                             argc, argv, report, byFileOpen ? asked : QList<RefusedDrawing>(),
                             byFileOpen ? QStringLiteral("open.dxf") : QString())),
+                    ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(findings(), "");
+    }
+}
+
+TEST_F(PvOpenRefusedTest, ADrawingClosedWhileARefusalShowsClosesOnceTheOpenIsOver)
+{
+    const QString refused = copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
+                                   QStringLiteral("columns 2018.dxf"));
+    const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                                QStringLiteral("open.dxf"));
+    ASSERT_FALSE(refused.isEmpty());
+    ASSERT_FALSE(open.isEmpty());
+    for (const RouteWhileBoxWaits &route : kRoutesWhileBoxWaits) {
+        SCOPED_TRACE(std::string(route.name) + ", " + (route.target ? route.target : "all"));
+        (void)QFile::remove(report);
+        const QList<RefusedDrawing> asked = {{refused, QStringLiteral("newer than 2013")}};
+        char **argv = arguments({open.toUtf8()});
+        EXPECT_EXIT(std::_Exit(runRouteMeanwhile(argc, argv, report, asked, route)),
                     ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(findings(), "");
     }
