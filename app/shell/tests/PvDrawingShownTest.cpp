@@ -1378,3 +1378,14 @@ TEST_F(PvDrawingShownTest, TheColumnTextsAgreeWithAnIndependentRenderer)
             "dxf/ezdxf/integration_tests__data__mtext_framed_columns.dxf",
             QStringLiteral("mtext_framed_columns"), 0.75, 0.8);
 }
+
+// An R14 DXF drawing keeps the paper of its paper space as the header's limits alone: its
+// layout opens on a sheet on them, whole and centred (before, a grey view with no sheet).
+TEST_F(PvDrawingShownTest, AnR14DrawingsLayoutOpensOnASheetOnItsPaperLimits)
+{
+    const QStringList report = runOn("dxf/libredwg/test__test-data__example_r14.dxf",
+                                     QStringLiteral("example_r14"), RunScript::kLayout);
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
