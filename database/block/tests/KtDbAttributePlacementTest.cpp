@@ -318,3 +318,35 @@ TEST_F(KtDbAttributePlacementTest, AJustifiedAttributeStaysWhereItStoodOnceSaved
         }
     }
 }
+
+// A multiline attribute or definition is drawn from its form, which keeps its own location: its
+// single-line first point stays as the file gave it.
+TEST_F(KtDbAttributePlacementTest, AMultilineAttributeKeepsItsFirstPointAsRead)
+{
+    KtDbDatabase db(true, true);
+    const std::string text = "8\n0\n100\nAcDbText\n10\n40\n20\n30\n30\n0\n40\n2\n1\nvalue\n"
+                             "72\n2\n11\n1\n21\n2\n31\n0\n";
+    const std::string embedded = "101\nEmbedded Object\n10\n1\n20\n2\n30\n0\n40\n2\n71\n3\n"
+                                 "1\nline\\Psecond\n";
+    for (const char *type : {"ATTRIB", "ATTDEF"}) {
+        SCOPED_TRACE(type);
+        const bool definition = std::string(type) == "ATTDEF";
+        const std::string own = definition ? "100\nAcDbAttributeDefinition\n3\nAsk\n2\nTAG\n70\n0\n"
+                                           : "100\nAcDbAttribute\n2\nTAG\n70\n0\n";
+        for (const bool multiline : {false, true}) {
+            SCOPED_TRACE(multiline ? "multiline" : "single-line");
+            PvEntityDxfGroups input(&db, text + own + (multiline ? embedded : ""), false, type);
+            input.filer->haltAtClassBoundries(true);
+            std::unique_ptr<KtDbText> read;
+            if (definition)
+                read = std::make_unique<KtDbAttributeDefinition>();
+            else
+                read = std::make_unique<KtDbAttribute>();
+            ASSERT_EQ(read->dxfInFields(input.filer.get()), Tavo::eOk);
+            EXPECT_TRUE(read->alignmentPoint().isEqualTo(KtGePoint3d(1, 2, 0)));
+            // Right-justified, a single-line one ends at its alignment point.
+            EXPECT_EQ(read->position().isEqualTo(KtGePoint3d(40, 30, 0)), multiline);
+            EXPECT_EQ(read->position().x < 1.0, !multiline);
+        }
+    }
+}
