@@ -51,6 +51,8 @@ def write(version, name):
             attrib.dxf.flags = 1
         if i == 6 and version != "R12":
             attrib.dxf.lock_position = 1
+    # The view shows the definitions and the reference side by side.
+    doc.set_modelspace_vport(height=90, center=(45, -30))
     doc.saveas(os.path.join(HERE, name))
 
 
