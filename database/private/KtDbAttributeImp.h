@@ -148,6 +148,12 @@ public:
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
     Tavo::ErrorStatus getClassID(_GUID *classId) const override;
+    /// Keeps whether the file gave the alignment point until the reader's end (placeAsRead).
+    void textFieldsRead(bool alignmentGiven) override;
+    /// The end of a file read: a single-line attribute is placed about its alignment point as a
+    /// text is (justifyAsRead); a multiline one is placed by its form. Does nothing where no
+    /// file read kept an alignment since the last call.
+    void placeAsRead();
 
     // The round trip of the multiline form.
     /// The fragment callback of the walk; param is the MTextEnumParams. Answers 1.
@@ -191,6 +197,8 @@ public:
     KtGePoint3d m_loadedPosition;
     std::uint8_t m_loadedPositionValid = 0;
     std::uint8_t m_attFlags = 0;
+    /// What the text's file reader told placeAsRead: 0 nothing, 1 no alignment point, 2 one.
+    std::uint8_t m_alignmentOnRead = 0;
 };
 
 /// An attribute definition: the attribute's data, the prompt and its own version byte.

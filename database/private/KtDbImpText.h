@@ -145,6 +145,10 @@ public:
     /// stay as read. alignmentGiven is false for a text whose file gave no alignment point (a
     /// DXF text without group 11, an R12 text without one), which then takes its first point.
     void justifyAsRead(bool alignmentGiven);
+    /// Called by the text's own file readers once its fields are read: a text is placed at once
+    /// (justifyAsRead). A kind whose reader has more to read after the text's places itself at
+    /// the end of its own reader.
+    virtual void textFieldsRead(bool alignmentGiven);
     /// Fills style for measuring: the text style with this text's height, width factor and
     /// mirroring, and its oblique when withOblique (justification measures upright text).
     void measuringStyle(KtGiTextStyle &style, bool withOblique = false) const;

@@ -82,6 +82,12 @@ public:
     /// For a layout without a paper size: a layout plot, turned a quarter, on A4 (metric
     /// drawings) or Letter, with the database's and the layout's paper limits to match.
     Tavo::ErrorStatus buildDefaultSettings();
+    /// For a layout without a paper size made for a file of R14 or older, which keeps the paper
+    /// of paper space as the header's limits only: the header's paper-space variables (as
+    /// setLayoutVariablesFromDb) and a sheet on those limits, without margins, in millimetres
+    /// for a metric drawing and inches otherwise. A layout with a paper size is left as it is;
+    /// limits that span no area give no sheet.
+    void takePaperFromHeaderLimits();
     /// The paper (border) and printable area (margin) as corners lower-left, upper-left,
     /// upper-right, lower-right, x and y only; each array holds four points. A layout without a
     /// paper size first gets default settings on A4 or Letter; with layout given the standard

@@ -1136,6 +1136,17 @@ TEST_F(PvDrawingShownTest, TheTextAlignmentsAgreeWithAnIndependentRenderer)
                                         QStringLiteral("text_alignments"), 0.77, 0.9);
 }
 
+/// The attributes of a reference, one in each justification, whose first points the file holds
+/// 7 right and 3 up of where any font puts them, stand about their alignment points as the
+/// reference draws them: 0.808 of our pixels lie near the reference's and 0.723 of its near
+/// ours (0.185 and 0.126 while attributes stood on the first points read).
+TEST_F(PvDrawingShownTest, TheJustifiedAttributesAgreeWithAnIndependentRenderer)
+{
+    expectAgreesWithIndependentRenderer(
+            PV_SOURCE_DIR "/database/block/tests/testdata/justified_attributes_2010.dxf",
+            QStringLiteral("justified_attributes"), 0.65, 0.75);
+}
+
 /// The drawing's leaders, a spline with its arrowhead off running to a multiline text and a
 /// straight path with a hook line running to a tolerance frame, and its multileader, a straight
 /// line with its arrowhead and landing running to its text "LEADER", lie where the reference
@@ -1573,4 +1584,15 @@ TEST_F(PvDrawingShownTest, TextsOfTrueTypeFilesTheDrawingDoesNotBringAreDrawnFil
         std::printf("rows %d..%d: %d inked, %.3f amid ink\n", run.first, run.second, inked, share);
         EXPECT_GT(share, 0.3);
     }
+}
+
+// An R14 DXF drawing keeps the paper of its paper space as the header's limits alone: its
+// layout opens on a sheet on them, whole and centred (before, a grey view with no sheet).
+TEST_F(PvDrawingShownTest, AnR14DrawingsLayoutOpensOnASheetOnItsPaperLimits)
+{
+    const QStringList report = runOn("dxf/libredwg/test__test-data__example_r14.dxf",
+                                     QStringLiteral("example_r14"), RunScript::kLayout);
+    if (report == QStringList{QStringLiteral("missing")})
+        GTEST_SKIP() << "corpus drawing missing";
+    EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }

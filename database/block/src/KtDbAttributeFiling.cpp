@@ -62,6 +62,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dwgOutFields(KtDbDwgFiler *filer) const
 
 Tavo::ErrorStatus KtDbAttributeImp::dwgInFields(KtDbDwgFiler *filer)
 {
+    m_alignmentOnRead = 0;
     Tavo::ErrorStatus es = KtDbImpText::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -99,6 +100,10 @@ Tavo::ErrorStatus KtDbAttributeImp::dwgInFields(KtDbDwgFiler *filer)
     if (es == Tavo::eOk && filer->filerType() == KtDb::kFileFiler
         && version == kAttFilingRoundTripAt)
         (void)composeForLoad(facade(), 0, static_cast<KtDb::KtDbDwgVersion>(version));
+    // The tag a definition is measured by is read now, and a multiline form of this version
+    // has been found by the step above.
+    if (es == Tavo::eOk)
+        placeAsRead();
     return es;
 }
 
@@ -122,6 +127,21 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dwgInFields(KtDbDwgFiler *filer)
         (void)filer->readUInt8(&m_defVersion);
     (void)filer->readString(m_prompt);
     return filer->filerStatus();
+}
+
+void KtDbAttributeImp::textFieldsRead(bool alignmentGiven)
+{
+    m_alignmentOnRead = alignmentGiven ? 2 : 1;
+}
+
+void KtDbAttributeImp::placeAsRead()
+{
+    const std::uint8_t read = m_alignmentOnRead;
+    m_alignmentOnRead = 0;
+    // A multiline attribute is drawn from its form, which keeps its own location.
+    if (read == 0 || m_mtext != nullptr)
+        return;
+    justifyAsRead(read == 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,11 +206,14 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfOutFields(KtDbDxfFiler *filer) const
 
 Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    m_alignmentOnRead = 0;
     const Tavo::ErrorStatus es = KtDbImpText::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (!filer->atSubclassData(KtDbAttribute::desc()->name()))
+    if (!filer->atSubclassData(KtDbAttribute::desc()->name())) {
+        placeAsRead();
         return Tavo::eOk;
+    }
     const bool bag = filer->filerType() == KtDb::kBagFiler;
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
@@ -230,6 +253,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields(KtDbDxfFiler *filer)
         if (m_mtext != nullptr)
             (void)attFilingMTextImp(m_mtext)->dxfInMTextFields(filer);
     }
+    placeAsRead();
     return filer->filerStatus();
 }
 
@@ -261,11 +285,14 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfOutFields(KtDbDxfFiler *filer) 
 
 Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
 {
+    m_alignmentOnRead = 0;
     const Tavo::ErrorStatus es = KtDbImpText::dxfInFields(filer);
     if (es != Tavo::eOk)
         return es;
-    if (!filer->atSubclassData(KtDbAttributeDefinition::desc()->name()))
+    if (!filer->atSubclassData(KtDbAttributeDefinition::desc()->name())) {
+        placeAsRead();
         return Tavo::eOk;
+    }
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
         switch (rb.restype) {
@@ -284,6 +311,7 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::dxfInFields(KtDbDxfFiler *filer)
     // A filer that halts at class boundaries stops before the 101 group instead.
     if (filer->atEmbeddedObjectStart())
         return dxfInEmbeddedMText(filer);
+    placeAsRead();
     return filer->filerStatus();
 }
 
@@ -335,6 +363,7 @@ struct AttFilingR12Read
     double elevation = 0.0;
     bool elevationRead = false;
     bool zRead = false;
+    bool alignmentGiven = false;
 };
 
 } // namespace
@@ -391,6 +420,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             break;
         case 11:
             read.alignment.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+            read.alignmentGiven = true;
             break;
         case 21:
             read.alignment.y = rb.resval.rreal;
@@ -450,6 +480,9 @@ Tavo::ErrorStatus KtDbAttributeImp::dxfInFields_R12(KtDbDxfFiler *filer)
             m_height = db->textsize();
     }
     recordGraphicsModified(true);
+    // Placed as a text of the same file is, once its tag and vertical mode are known.
+    if (filer->filerType() == KtDb::kFileFiler)
+        justifyAsRead(read.alignmentGiven);
     return Tavo::eOk;
 }
 

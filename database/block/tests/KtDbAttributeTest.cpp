@@ -622,7 +622,11 @@ TEST_F(KtDbAttributeTest, DwgFieldsRoundTripByVersion)
         EXPECT_TRUE(copy.isVerifiable());
         EXPECT_EQ(copy.lockPositionInBlock(), version > KtDb::kDwgAC1018);
         EXPECT_FALSE(copy.isMTextAttributeDefinition());
-        EXPECT_TRUE(copy.position().isEqualTo(def->position()));
+        // Read from a file without its form, it is a justified single-line definition, which
+        // its alignment point places.
+        EXPECT_EQ(copy.horizontalMode(), def->horizontalMode());
+        EXPECT_EQ(copy.verticalMode(), def->verticalMode());
+        EXPECT_TRUE(copy.alignmentPoint().isEqualTo(def->alignmentPoint()));
 
         KtDbAttribute attribute(KtGePoint3d(3, 4, 0), L"value", L"T");
         ASSERT_EQ(attribute.setInvisible(true), Tavo::eOk);
@@ -701,8 +705,12 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
                                false, "ATTDEF");
     KtDbAttributeDefinition def;
     ASSERT_EQ(attTestImp(&def)->dxfInFields_R12(defInput.filer.get()), Tavo::eOk);
-    EXPECT_TRUE(def.position().isEqualTo(KtGePoint3d(1, 2, 5)));
+    // Right-justified, its tag ends at its alignment point: its first point is placed left of
+    // it on the same baseline, whatever the file held.
     EXPECT_TRUE(def.alignmentPoint().isEqualTo(KtGePoint3d(4, 2, 5)));
+    EXPECT_LT(def.position().x, 4.0);
+    EXPECT_DOUBLE_EQ(def.position().y, 2.0);
+    EXPECT_DOUBLE_EQ(def.position().z, 5.0);
     EXPECT_DOUBLE_EQ(def.height(), 3.5);
     EXPECT_STREQ(def.promptConst(), L"Ask");
     EXPECT_TRUE(def.isConstant());
@@ -717,10 +725,11 @@ TEST_F(KtDbAttributeTest, R12ReadersPlaceThePointsAndFillTheHeight)
     KtDbAttribute attribute;
     ASSERT_EQ(attTestImp(&attribute)->dxfInFields_R12(attInput.filer.get()), Tavo::eOk);
     EXPECT_TRUE(attribute.normal().isEqualTo(-KtGeVector3d::kZAxis));
-    EXPECT_TRUE(attribute.position().isEqualTo(KtGePoint3d(-1, 2, -5)))
-            << attribute.position().x << " " << attribute.position().y << " "
-            << attribute.position().z;
     EXPECT_TRUE(attribute.alignmentPoint().isEqualTo(KtGePoint3d(-4, 2, -5)));
+    // The plane's x runs along the world's -x.
+    EXPECT_GT(attribute.position().x, -4.0);
+    EXPECT_DOUBLE_EQ(attribute.position().y, 2.0);
+    EXPECT_DOUBLE_EQ(attribute.position().z, -5.0);
     EXPECT_STREQ(attribute.tagConst(), L"T");
 
     // The vertical mode goes as 74 alone: 73 is the field length of both kinds.

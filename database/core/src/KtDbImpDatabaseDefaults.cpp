@@ -18,6 +18,7 @@
 #include "KtDbLayerTable.h"
 #include "KtDbLayerTableRecord.h"
 #include "KtDbLayout.h"
+#include "KtDbLayoutImp.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableRecord.h"
 #include "KtDbMLeaderStyle.h"
@@ -36,6 +37,7 @@
 #include "KtDbUCSTable.h"
 #include "KtDbVXTable.h"
 #include "KtDbViewTable.h"
+#include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
 #include "KtDbViewportTableRecord.h"
 
@@ -1098,6 +1100,28 @@ bool defaultsHasLayout(KtDbObjectId recordId)
     return has;
 }
 
+// Whether the block record holds a viewport: a paper space that was shown has its sheet.
+bool defaultsHoldsViewport(KtDbObjectId recordId)
+{
+    KtDbBlockTableRecord *record = nullptr;
+    if (ktdbOpenObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk)
+        return false;
+    bool found = false;
+    KtDbBlockTableRecordIterator *it = nullptr;
+    if (record->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done() && !found; it->step()) {
+            KtDbEntity *entity = nullptr;
+            if (it->getEntity(entity, KtDb::kForRead) != Tavo::eOk || !entity)
+                continue;
+            found = KtDbViewport::cast(entity) != nullptr;
+            (void)entity->close();
+        }
+        delete it;
+    }
+    (void)record->close();
+    return found;
+}
+
 } // namespace
 
 Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase(KtDb::KtDbDwgVersion fileVersion,
@@ -1208,6 +1232,13 @@ Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase(KtDb::KtDbDwgVersion f
                 if (KtDbImpObject *imp = KtDbSystemInternals::getImpObject(layout))
                     (void)imp->composeForLoad(layout, fileType,
                                               static_cast<KtDb::KtDbDwgVersion>(version));
+                // Without such records a shown paper space has its paper in the header's
+                // limits alone, as in older files: its sheet lies on them.
+                const KtDbLayout *made = KtDbLayout::cast(layout);
+                const KtDbObjectId space = made ? made->getBlockTableRecordId() : KtDbObjectId();
+                if (made && space != modelId && defaultsHoldsViewport(space))
+                    static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                            ->takePaperFromHeaderLimits();
                 (void)layout->close();
             }
         }

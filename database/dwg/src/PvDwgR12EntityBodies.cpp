@@ -483,9 +483,12 @@ void PvDwgR12FileLoader::loadAttributeDefinition(PvR12DwgFiler *filer, KtDbEntit
     r12BodyTakeAttributeFlags(r12BodyUInt8(filer), definition, definition);
     if (m_ctx.entFlags & 0x0001)
         (void)definition->setFieldLength(r12BodyUInt8(filer));
-    (void)loadTextData(filer, definition, 0x0002);
+    const bool alignmentGiven = loadTextData(filer, definition, 0x0002);
     (void)definition->setThickness(m_ctx.entThickness);
     (void)definition->setPosition(position);
+    // Placed for its tag as the DWG and DXF readers place it.
+    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(definition))
+            ->justifyAsRead(alignmentGiven);
 }
 
 void PvDwgR12FileLoader::loadAttribute(PvR12DwgFiler *filer, KtDbEntity *&entity)
@@ -507,9 +510,11 @@ void PvDwgR12FileLoader::loadAttribute(PvR12DwgFiler *filer, KtDbEntity *&entity
             static_cast<KtDbAttributeImp *>(KtDbSystemInternals::getImpObject(attribute)));
     if (m_ctx.entFlags & 0x0001)
         (void)attribute->setFieldLength(r12BodyUInt8(filer));
-    (void)loadTextData(filer, attribute, 0x0002);
+    const bool alignmentGiven = loadTextData(filer, attribute, 0x0002);
     (void)attribute->setThickness(m_ctx.entThickness);
     (void)attribute->setPosition(position);
+    static_cast<KtDbImpText *>(KtDbSystemInternals::getImpObject(attribute))
+            ->justifyAsRead(alignmentGiven);
 }
 
 void PvDwgR12FileLoader::loadTrace(PvR12DwgFiler *filer, KtDbEntity *&entity)

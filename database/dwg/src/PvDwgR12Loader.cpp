@@ -306,29 +306,10 @@ void PvDwgR12Loader::completePaperSpace(KtDbDatabase *db)
     KtDbLayout *layout = nullptr;
     if (ktdbOpenObjectAs(layoutId, layout, KtDb::kForWrite) == Tavo::eOk) {
         // These files keep the paper of paper space as the header's limits and no plot
-        // settings: the layout made for them takes the header's paper-space variables and a
-        // sheet that covers the limits, in drawing units (inches, without margins).
-        auto *settings = static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout));
-        double width = 0.0;
-        double height = 0.0;
-        (void)layout->getPlotPaperSize(width, height);
-        const KtGePoint2d low = db->plimmin();
-        const KtGePoint2d high = db->plimmax();
-        const double spanX = high.x - low.x;
-        const double spanY = high.y - low.y;
-        if (settings && std::fabs(width) <= 1e-10 && std::fabs(height) <= 1e-10) {
-            (void)settings->setLayoutVariablesFromDb();
-            if (spanX > 1e-10 && spanY > 1e-10 && std::isfinite(spanX) && std::isfinite(spanY)) {
-                constexpr double kMillimetresPerInch = 25.4;
-                (void)settings->setPlotPaperUnits(0);
-                (void)settings->setPlotPaperMargins(0.0, 0.0, 0.0, 0.0);
-                (void)settings->setPlotPaperSize(spanX * kMillimetresPerInch,
-                                                 spanY * kMillimetresPerInch);
-                // The paper's lower left corner lies on the lower limits.
-                (void)settings->setPaperImageOrigin(-low.x * kMillimetresPerInch,
-                                                    -low.y * kMillimetresPerInch);
-            }
-        }
+        // settings.
+        if (auto *settings =
+                    static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout)))
+            settings->takePaperFromHeaderLimits();
         (void)layout->close();
     }
 

@@ -12,6 +12,7 @@
 #include "KtDbCircle.h"
 #include "KtDbDatabase.h"
 #include "KtDbDimensionImp.h"
+#include "KtDbExtents.h"
 #include "KtDbFaceRecord.h"
 #include "KtDbLine.h"
 #include "KtDbMInsertBlock.h"
@@ -28,6 +29,7 @@
 #include "KtDbViewport.h"
 #include "KtDbViewportImp.h"
 #include "KtDbXData.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "PvDbDxfRuntimeTest.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgR12TestFile.h"
@@ -224,6 +226,53 @@ TEST_F(PvDwgR12Entities, AttributesTakeTheirRecordsColour)
         }
     });
     EXPECT_EQ(colours, (std::map<std::wstring, int>{{L"4", 256}, {L"5", 3}}));
+}
+
+// A justified attribute stands about its alignment point, whatever first point the file holds
+// (here 40 units off): the box it draws ends at that point (right, top) or has it as its middle.
+TEST_F(PvDwgR12Entities, AJustifiedAttributeIsPlacedAboutItsAlignmentPoint)
+{
+    r12t::File file;
+    r12t::Bytes insert;
+    insert.i16(0).pt2(2, 2);
+    file.addEntity(file.entityList(), r12Entity(14, 0, insert, 0, 0x80));
+    // The horizontal mode (0x40), the alignment point (0x80) and the vertical mode (0x200).
+    constexpr unsigned kJustified = 0x40 | 0x80 | 0x200;
+    r12t::Bytes rightTop;
+    rightTop.dbl(50).dbl(50).dbl(2).str("right").str("RT").u8(0);
+    rightTop.u8(KtDb::kTextRight).dbl(10).dbl(5).u8(KtDb::kTextTop);
+    file.addEntity(file.entityList(), r12Entity(16, kJustified, rightTop));
+    r12t::Bytes middle;
+    middle.dbl(50).dbl(50).dbl(2).str("middle").str("MI").u8(0);
+    middle.u8(KtDb::kTextMid).dbl(-10).dbl(-5).u8(KtDb::kTextBase);
+    file.addEntity(file.entityList(), r12Entity(16, kJustified, middle));
+    file.addEntity(file.entityList(), r12SequenceEnd());
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(read(db, file), Tavo::eOk);
+    std::map<std::wstring, KtDbExtents> boxes;
+    forEach(db, [&](KtDbEntity *entity) {
+        auto *reference = KtDbBlockReference::cast(entity);
+        ASSERT_NE(reference, nullptr);
+        std::unique_ptr<KtDbObjectIterator> it(reference->attributeIterator());
+        for (; it && !it->done(); it->step()) {
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, it->objectId(), KtDb::kForRead), Tavo::eOk);
+            if (auto *text = KtDbText::cast(object)) {
+                KtGiWorldDrawForExtent draw;
+                draw.setDatabase(&db);
+                (void)text->worldDraw(&draw);
+                draw.getExtents(boxes[text->textStringConst()]);
+            }
+            (void)object->close();
+        }
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    const KtDbExtents &rt = boxes[L"right"];
+    EXPECT_NEAR(rt.maxPoint().x, 10.0, 1e-6);
+    EXPECT_NEAR(rt.maxPoint().y, 5.0, 1e-6);
+    const KtDbExtents &mi = boxes[L"middle"];
+    EXPECT_NEAR((mi.minPoint().x + mi.maxPoint().x) / 2.0, -10.0, 1e-6);
+    EXPECT_NEAR((mi.minPoint().y + mi.maxPoint().y) / 2.0, -5.0, 1e-6);
 }
 
 // The dimension type byte picks the class: 0x85 three-point angular with user-set text, 0x26

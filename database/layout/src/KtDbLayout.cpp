@@ -605,6 +605,30 @@ Tavo::ErrorStatus KtDbLayoutImp::buildDefaultSettings()
     return Tavo::eOk;
 }
 
+void KtDbLayoutImp::takePaperFromHeaderLimits()
+{
+    KtDbDatabase *db = database();
+    if (!db || std::fabs(m_paperWidth) > kLayoutNearZero
+        || std::fabs(m_paperHeight) > kLayoutNearZero)
+        return;
+    (void)setLayoutVariablesFromDb();
+    const KtGePoint2d low = db->plimmin();
+    const KtGePoint2d high = db->plimmax();
+    const double spanX = high.x - low.x;
+    const double spanY = high.y - low.y;
+    if (!(spanX > kLayoutNearZero) || !(spanY > kLayoutNearZero) || !std::isfinite(spanX)
+        || !std::isfinite(spanY))
+        return;
+    // One paper unit is one drawing unit: the sheet lies on the limits.
+    const bool metric = db->measurement() == KtDb::kMetric;
+    const double unit = metric ? 1.0 : kMillimetresPerInch;
+    (void)setPlotPaperUnits(metric ? 1 : 0);
+    (void)setPlotPaperMargins(0.0, 0.0, 0.0, 0.0);
+    (void)setPlotPaperSize(spanX * unit, spanY * unit);
+    // The paper's lower left corner lies on the lower limits.
+    (void)setPaperImageOrigin(-low.x * unit, -low.y * unit);
+}
+
 bool KtDbLayoutImp::worldDraw(KtGiWorldDraw *)
 {
     return true;

@@ -31,13 +31,17 @@
 #include "PvDwgFSplitStreamFiler.h"
 #include "PvFlatMemBuf.h"
 #include "PvStreamBuf.h"
+#include "PvTestSupport.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1140,5 +1144,58 @@ TEST_F(LayoutTest, ViewportsOfAFileRecordComeFromItsHandleStream)
         KtDbLayoutImp *read = layoutImpOf(&back);
         ASSERT_EQ(read->dwgInFields(&reader), Tavo::eOk);
         EXPECT_EQ(layoutIds(read->viewportArray()), (std::vector<KtDbObjectId>{vp[0], vp[1]}));
+    }
+}
+
+// An R13 or R14 DXF drawing keeps its paper space's paper as the header's limits alone; its
+// layout, made after the read, lies its sheet on them (before, a 0 x 0 paper that showed a grey
+// view with no sheet). One paper unit is one drawing unit: millimetres in a metric drawing (the
+// R14 one), inches otherwise (R13 files keep no MEASUREMENT).
+TEST(KtDbLayoutCorpus, AnR14PaperSpaceLayoutHasItsSheetOnTheHeadersLimits)
+{
+    if (!KtRxModuleGlobal::GetInstance())
+        InitializeKtRxSystem();
+    ktdbRxInitPredefinedClasses();
+    for (const char *name : {"dxf/libredwg/test__test-data__example_r13.dxf",
+                             "dxf/libredwg/test__test-data__example_r14.dxf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = pvCorpusPath(name);
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "corpus drawing missing";
+        KtDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(pvWiden(path).c_str()), Tavo::eOk);
+        KtDbDictionary *layouts = nullptr;
+        ASSERT_EQ(db.getLayoutDictionary(layouts, KtDb::kForRead), Tavo::eOk);
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(layouts->getAt(L"Layout1", object, KtDb::kForRead), Tavo::eOk);
+        (void)layouts->close();
+        auto *layout = KtDbLayout::cast(object);
+        ASSERT_NE(layout, nullptr);
+        double width = 0.0;
+        double height = 0.0;
+        (void)layout->getPlotPaperSize(width, height);
+        KtGePoint2d low;
+        KtGePoint2d high;
+        layout->getLimits(low, high);
+        double paperLow[2] = {0.0, 0.0};
+        double paperHigh[2] = {0.0, 0.0};
+        const Tavo::ErrorStatus borders =
+                static_cast<KtDbLayoutImp *>(KtDbSystemInternals::getImpObject(layout))
+                        ->getBorders(paperLow, paperHigh, nullptr, nullptr);
+        (void)layout->close();
+        const KtGePoint2d headerLow = db.plimmin();
+        const KtGePoint2d headerHigh = db.plimmax();
+        ASSERT_GT(headerHigh.x - headerLow.x, 1.0);
+        const double unit = db.measurement() == KtDb::kMetric ? 1.0 : 25.4;
+        EXPECT_NEAR(width, (headerHigh.x - headerLow.x) * unit, 1e-9);
+        EXPECT_NEAR(height, (headerHigh.y - headerLow.y) * unit, 1e-9);
+        EXPECT_TRUE(low.isEqualTo(headerLow) && high.isEqualTo(headerHigh))
+                << low.x << "," << low.y << " " << high.x << "," << high.y;
+        // The sheet the view draws is the paper: it covers the limits.
+        ASSERT_EQ(borders, Tavo::eOk);
+        EXPECT_NEAR(std::fabs(paperHigh[0] - paperLow[0]), headerHigh.x - headerLow.x, 1e-6);
+        EXPECT_NEAR(std::fabs(paperHigh[1] - paperLow[1]), headerHigh.y - headerLow.y, 1e-6);
+        EXPECT_NEAR(std::min(paperLow[0], paperHigh[0]), headerLow.x, 1e-6);
+        EXPECT_NEAR(std::min(paperLow[1], paperHigh[1]), headerLow.y, 1e-6);
     }
 }

@@ -606,11 +606,13 @@ Tavo::ErrorStatus KtDbImpText::adjustAlignmentAndMovingPoint(const KtDbDatabase 
     return adjustAlignment(db);
 }
 
+void KtDbImpText::textFieldsRead(bool alignmentGiven)
+{
+    justifyAsRead(alignmentGiven);
+}
+
 void KtDbImpText::justifyAsRead(bool alignmentGiven)
 {
-    // An attribute's own reader has more to read before its text can be measured.
-    if (!facade() || facade()->isA() != KtDbText::desc())
-        return;
     const int h = m_horizontalMode;
     if (h == KtDb::kTextLeft && m_verticalMode == KtDb::kTextBase)
         return;

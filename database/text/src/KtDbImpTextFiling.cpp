@@ -210,7 +210,7 @@ Tavo::ErrorStatus KtDbImpText::dwgInFields(KtDbDwgFiler *filer)
         && KtStringImp::isUnicodeNotInSync(m_text))
         convertContent();
     if (type == KtDb::kFileFiler)
-        justifyAsRead(true);
+        textFieldsRead(true);
     return Tavo::eOk;
 }
 
@@ -344,7 +344,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
     const bool file = filer->filerType() == KtDb::kFileFiler;
     if (!filer->atSubclassData(marker)) {
         if (file)
-            justifyAsRead(alignmentGiven);
+            textFieldsRead(alignmentGiven);
         return Tavo::eOk;
     }
     rb = resbuf{};
@@ -355,7 +355,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields(KtDbDxfFiler *filer)
             (void)dxfReadData(filer, rb.restype, rb);
     }
     if (file)
-        justifyAsRead(alignmentGiven);
+        textFieldsRead(alignmentGiven);
     return filer->filerStatus();
 }
 
@@ -507,7 +507,7 @@ Tavo::ErrorStatus KtDbImpText::dxfInFields_R12(KtDbDxfFiler *filer)
     }
     recordGraphicsModified(true);
     if (filer->filerType() == KtDb::kFileFiler)
-        justifyAsRead(alignmentGiven);
+        textFieldsRead(alignmentGiven);
     return Tavo::eOk;
 }
 
