@@ -73,6 +73,18 @@ QStringList g_dialogAnswers;
 int g_dialogsShown = 0;
 /// Log lines that tell of a file opened without a name.
 QStringList g_unnamedOpens;
+
+/// Writes the child's report: "looked", then one fault a line.
+void writeReport(const QStringList &faults)
+{
+    QFile file(g_report);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    file.write("looked\n");
+    for (const QString &fault : faults)
+        file.write(fault.toUtf8() + '\n');
+}
+
 QtMessageHandler g_formerHandler = nullptr;
 /// Set while a message box waits for its answer: the runs look at nothing meanwhile.
 bool g_boxWaiting = false;
@@ -343,13 +355,7 @@ private:
         m_done = true;
         for (const QString &line : qAsConst(g_unnamedOpens))
             m_faults << QStringLiteral("Qt logged: ") + line;
-        QFile file(g_report);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : qAsConst(m_faults))
-                file.write(fault.toUtf8() + '\n');
-        }
-        file.close();
+        writeReport(m_faults);
         for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
             g_shownAtTheEnd << QFileInfo(window->drawingFullPath()).fileName();
         QMenuBar *bar = m_app->workbench()->menuBar();
@@ -414,13 +420,7 @@ private:
             faults << QStringLiteral("%1 tabs").arg(tabCount(m_app->mainWindow()));
         for (const QString &line : qAsConst(g_unnamedOpens))
             faults << QStringLiteral("Qt logged: ") + line;
-        QFile file(g_report);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : qAsConst(faults))
-                file.write(fault.toUtf8() + '\n');
-        }
-        file.close();
+        writeReport(faults);
         m_app->mainWindow()->close();
     }
 
@@ -512,12 +512,7 @@ int runClosedMeanwhile(int &argc, char **argv, const QString &report,
         if (app.workbench() && !app.workbench()->drawingWindows().isEmpty())
             faults << QStringLiteral("%1 drawing windows")
                               .arg(app.workbench()->drawingWindows().size());
-        QFile file(g_report);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : qAsConst(faults))
-                file.write(fault.toUtf8() + '\n');
-        }
+        writeReport(faults);
     });
     // A close that is lost leaves the program running: it is ended with a code of its own.
     QTimer::singleShot(40000, [] { std::_Exit(3); });
@@ -659,12 +654,7 @@ int runRouteMeanwhile(int &argc, char **argv, const QString &report,
         if (g_menusOnAtTheEnd == g_shownAtTheEnd.isEmpty())
             faults << QStringLiteral("the menus are %1 at the end")
                               .arg(g_menusOnAtTheEnd ? "on" : "off");
-        QFile file(g_report);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            file.write("looked\n");
-            for (const QString &fault : qAsConst(faults))
-                file.write(fault.toUtf8() + '\n');
-        }
+        writeReport(faults);
     });
     // A close that is lost leaves the program running: it is ended with a code of its own.
     QTimer::singleShot(40000, [] { std::_Exit(3); });
