@@ -40,6 +40,7 @@ public:
         kHalt = 1u << 4,       ///< reading stops at class boundaries
         kQueue = 1u << 5,      ///< groups read are kept in the queue
         kColorGiven = 1u << 6, ///< a group 420 or 430 set the cached colour
+        kNoMarkers = 1u << 7,  ///< the queued record holds no subclass marker
     };
 
     /// The stream, controller and database stay the caller's.
@@ -197,7 +198,7 @@ public:
         peekServed();
         const wchar_t *const text = m_cur->resval.rstring;
         if (m_cur->restype != 100 || !text)
-            return false;
+            return (m_flags & kNoMarkers) && atMissingMarker(cls);
         if (cls
             && ((text == m_subclassMatch[0].text && cls == m_subclassMatch[0].cls)
                 || (text == m_subclassMatch[1].text && cls == m_subclassMatch[1].cls))) {
@@ -282,6 +283,14 @@ private:
     Tavo::ErrorStatus readPastStatus(resbuf *rb);
     // The end of atSubclassData when the marker is not className's.
     bool atOtherSubclass(const wchar_t *className);
+    // For a record written without markers, as if className's marker stood here: its groups
+    // are served again from the record's first, so that each subclass finds its own. A class
+    // is answered so twice at most (a text reads its class twice), which ends a reader that
+    // asks in a loop.
+    bool atMissingMarker(const wchar_t *className);
+    bool atMissingMarker(const KtRxClass *cls);
+    // Notes whether the record just queued holds a subclass marker.
+    void noteMarkers();
 
     // A read pushed back at once, as the class and end checks look at the next group.
     void peekServed()
@@ -519,6 +528,10 @@ private:
     };
 
     SubclassMatch m_subclassMatch[2];
+    // The queue slot of the first group of a record without markers, and the classes answered
+    // at their missing markers with how often.
+    std::size_t m_recordFirst = 0;
+    std::vector<std::pair<std::wstring, int>> m_missingMarkers;
     // The end of atSubclassDataServed by the name of cls, a kept marker found equal to it kept
     // among the matches.
     bool atSubclassByName(const wchar_t *text, const KtRxClass *cls);

@@ -955,6 +955,7 @@ void KtDbDxfInFiler::clearQueue()
         releaseQueuedChunks();
     m_queueChunks = false;
     m_queueFirst = m_queueEnd = 0;
+    m_flags &= ~kNoMarkers;
     m_textBlock = 0;
     m_textUsed = 0;
     // What a record of many groups needed goes back for the objects read after it.
@@ -2146,7 +2147,7 @@ bool KtDbDxfInFiler::atSubclassData(const wchar_t *className)
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 100 || !m_cur->resval.rstring)
-        return false;
+        return (m_flags & kNoMarkers) && atMissingMarker(className);
     if (className && std::wcscmp(m_cur->resval.rstring, className) == 0) {
         m_status = Tavo::eOk;
         return true;
@@ -2213,9 +2214,14 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
         m_cur = &m_own;
         clearQueue();
     }
+    m_flags &= ~kNoMarkers;
     m_flags |= kQueue | kCapture;
-    if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream)
-        return queueRecord();
+    if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream) {
+        const Tavo::ErrorStatus es = queueRecord();
+        if (es == Tavo::eOk)
+            noteMarkers();
+        return es;
+    }
     for (;;) {
         const Tavo::ErrorStatus es = readResBuf(nullptr);
         if (es != Tavo::eOk) {
@@ -2229,7 +2235,51 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
     m_flags &= ~(kQueue | kCapture | kPushBack);
     m_reuseLast = false;
     m_status = Tavo::eOk;
+    noteMarkers();
     return Tavo::eOk;
+}
+
+void KtDbDxfInFiler::noteMarkers()
+{
+    // Files before R13 carry no markers and are read without asking for them.
+    if (m_version < 17 || m_queueFirst >= m_queueEnd)
+        return;
+    for (std::size_t i = m_queueFirst; i < m_queueEnd; ++i)
+        if (m_queue[i].restype == 100)
+            return;
+    m_flags |= kNoMarkers;
+    m_recordFirst = m_queueFirst;
+    m_missingMarkers.clear();
+}
+
+bool KtDbDxfInFiler::atMissingMarker(const KtRxClass *cls)
+{
+    return atMissingMarker(cls ? cls->name() : nullptr);
+}
+
+bool KtDbDxfInFiler::atMissingMarker(const wchar_t *className)
+{
+    // The placeholders of unknown classes keep their own answer; a failed read stays failed.
+    if (!className || std::wcscmp(className, L"KtDbUndeadObject") == 0
+        || std::wcscmp(className, L"KtDbUndeadEntity") == 0
+        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile) || m_cur == &m_own
+        || m_recordFirst >= m_queueEnd)
+        return false;
+    int *asked = nullptr;
+    for (auto &entry : m_missingMarkers)
+        if (entry.first == className)
+            asked = &entry.second;
+    if (!asked) {
+        m_missingMarkers.emplace_back(className, 0);
+        asked = &m_missingMarkers.back().second;
+    }
+    if (*asked >= 2)
+        return false;
+    ++*asked;
+    m_queueFirst = m_recordFirst;
+    m_flags &= ~kPushBack;
+    m_status = Tavo::eOk;
+    return true;
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
