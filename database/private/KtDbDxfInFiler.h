@@ -41,6 +41,7 @@ public:
         kQueue = 1u << 5,      ///< groups read are kept in the queue
         kColorGiven = 1u << 6, ///< a group 420 or 430 set the cached colour
         kNoMarkers = 1u << 7,  ///< the queued record holds no subclass marker
+        kStreamed = 1u << 8,   ///< with kNoMarkers: the record is read from the stream
     };
 
     /// The stream, controller and database stay the caller's.
@@ -113,6 +114,19 @@ public:
     /// Reads an entity's groups ahead up to the next group 0 (or extended data), taking the
     /// entity properties out; later reads serve the rest from the queue. The read's status.
     Tavo::ErrorStatus parseGroupsInAdvance();
+    /// Before an object that reads its groups straight from the stream, not queued, reads
+    /// them: notes whether the groups up to the next object hold a subclass marker. For one
+    /// that holds none the subclass checks read its groups again from here, as for a queued
+    /// record.
+    void noteStreamedRecord();
+
+    /// The end of the object noteStreamedRecord was asked before.
+    void endStreamedRecord()
+    {
+        if (m_flags & kStreamed)
+            m_flags &= ~(kNoMarkers | kStreamed);
+    }
+
     /// The text of the last group 100 in the queue, cut to capacity characters with its
     /// terminator; false when the queue has none.
     bool getClassNameFromFetchedItems(wchar_t *buffer, int capacity) const;
@@ -184,6 +198,8 @@ public:
     /// atExtendedData in place.
     bool atExtendedDataServed()
     {
+        if (m_flags & kNoMarkers)
+            passMissingMarkers();
         peekServed();
         if (m_cur->restype != 1001)
             return false;
@@ -215,6 +231,8 @@ public:
     /// atEndOfObject in place.
     bool atEndOfObjectServed()
     {
+        if (m_flags & kNoMarkers)
+            passMissingMarkers();
         peekServed();
         if (m_cur->restype != 0)
             return false;
@@ -289,6 +307,10 @@ private:
     // asks in a loop.
     bool atMissingMarker(const wchar_t *className);
     bool atMissingMarker(const KtRxClass *cls);
+    // Once a record without markers was served again, the object's own groups end where its
+    // reader stopped: the extended data and end checks go on at the record's end, the groups
+    // between having been read once at least.
+    void passMissingMarkers();
     // Notes whether the record just queued holds a subclass marker.
     void noteMarkers();
 
@@ -531,6 +553,10 @@ private:
     // The queue slot of the first group of a record without markers, and the classes answered
     // at their missing markers with how often.
     std::size_t m_recordFirst = 0;
+    // Where in the stream the groups of a record without markers read from the stream start
+    // (kStreamed), with the line count there.
+    std::int64_t m_streamFirst = 0;
+    int m_streamFirstLine = 0;
     std::vector<std::pair<std::wstring, int>> m_missingMarkers;
     // The end of atSubclassDataServed by the name of cls, a kept marker found equal to it kept
     // among the matches.

@@ -955,7 +955,8 @@ void KtDbDxfInFiler::clearQueue()
         releaseQueuedChunks();
     m_queueChunks = false;
     m_queueFirst = m_queueEnd = 0;
-    m_flags &= ~kNoMarkers;
+    if (!(m_flags & kStreamed))
+        m_flags &= ~kNoMarkers;
     m_textBlock = 0;
     m_textUsed = 0;
     // What a record of many groups needed goes back for the objects read after it.
@@ -2166,6 +2167,8 @@ bool KtDbDxfInFiler::atOtherSubclass(const wchar_t *className)
 
 bool KtDbDxfInFiler::atExtendedData()
 {
+    if (m_flags & kNoMarkers)
+        passMissingMarkers();
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 1001)
@@ -2176,6 +2179,8 @@ bool KtDbDxfInFiler::atExtendedData()
 
 bool KtDbDxfInFiler::atEndOfObject()
 {
+    if (m_flags & kNoMarkers)
+        passMissingMarkers();
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 0)
@@ -2214,7 +2219,7 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
         m_cur = &m_own;
         clearQueue();
     }
-    m_flags &= ~kNoMarkers;
+    m_flags &= ~(kNoMarkers | kStreamed);
     m_flags |= kQueue | kCapture;
     if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream) {
         const Tavo::ErrorStatus es = queueRecord();
@@ -2248,8 +2253,49 @@ void KtDbDxfInFiler::noteMarkers()
         if (m_queue[i].restype == 100)
             return;
     m_flags |= kNoMarkers;
+    m_flags &= ~kStreamed;
     m_recordFirst = m_queueFirst;
     m_missingMarkers.clear();
+}
+
+void KtDbDxfInFiler::noteStreamedRecord()
+{
+    m_flags &= ~(kNoMarkers | kStreamed);
+    if (m_version < 17 || !m_stream || m_queueFirst < m_queueEnd || (m_flags & kPushBack)
+        || m_status != Tavo::eOk)
+        return;
+    resbuf rb{};
+    const bool marked = parseStreamToResbuf(100, rb);
+    ktutRelRbItemContent(rb);
+    if (marked || m_status != Tavo::eOk)
+        return;
+    const KtDbDxfInputStreamImp::Mark start = m_stream->mark();
+    m_streamFirst = start.position;
+    m_streamFirstLine = start.lineCount;
+    m_flags |= kNoMarkers | kStreamed;
+    m_missingMarkers.clear();
+}
+
+void KtDbDxfInFiler::passMissingMarkers()
+{
+    if (m_missingMarkers.empty() || !(m_flags & kHalt)
+        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile))
+        return;
+    if (!(m_flags & kStreamed)) {
+        // The record's last queued group is the next record's start or its extended data.
+        if (m_cur != &m_own && m_queueFirst < m_queueEnd) {
+            m_queueFirst = m_queueEnd - 1;
+            m_flags &= ~kPushBack;
+            m_status = Tavo::eOk;
+        }
+        return;
+    }
+    // Halt mode stops the reads there, pushed back.
+    if ((m_flags & kPushBack) && (m_cur->restype == 0 || m_cur->restype >= 1000))
+        return;
+    m_status = Tavo::eOk;
+    while (readResBuf(nullptr) == Tavo::eOk) {
+    }
 }
 
 bool KtDbDxfInFiler::atMissingMarker(const KtRxClass *cls)
@@ -2260,10 +2306,12 @@ bool KtDbDxfInFiler::atMissingMarker(const KtRxClass *cls)
 bool KtDbDxfInFiler::atMissingMarker(const wchar_t *className)
 {
     // The placeholders of unknown classes keep their own answer; a failed read stays failed.
+    const bool streamed = (m_flags & kStreamed) != 0;
     if (!className || std::wcscmp(className, L"KtDbUndeadObject") == 0
         || std::wcscmp(className, L"KtDbUndeadEntity") == 0
-        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile) || m_cur == &m_own
-        || m_recordFirst >= m_queueEnd)
+        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile)
+        || (!streamed && (m_cur == &m_own || m_recordFirst >= m_queueEnd))
+        || (streamed && (!m_stream || m_cur != &m_own || m_queueFirst < m_queueEnd)))
         return false;
     int *asked = nullptr;
     for (auto &entry : m_missingMarkers)
@@ -2276,7 +2324,10 @@ bool KtDbDxfInFiler::atMissingMarker(const wchar_t *className)
     if (*asked >= 2)
         return false;
     ++*asked;
-    m_queueFirst = m_recordFirst;
+    if (streamed)
+        m_stream->restore({m_streamFirst, m_streamFirstLine});
+    else
+        m_queueFirst = m_recordFirst;
     m_flags &= ~kPushBack;
     m_status = Tavo::eOk;
     return true;

@@ -108,6 +108,12 @@ std::string mlDescribe(KtDbEntity *entity)
             mlRecordName(entity->layerId()) + " c" + std::to_string(entity->colorIndex());
     if (auto *line = KtDbLine::cast(entity)) {
         text += " " + mlPoint(line->startPoint()) + mlPoint(line->endPoint());
+        if (resbuf *xdata = line->xData(L"ACAD")) {
+            for (const resbuf *rb = xdata; rb; rb = rb->rbnext)
+                if (rb->restype == 1000)
+                    text += " x'" + mlNarrow(rb->resval.rstring) + "'";
+            (void)ktutRelRb(xdata);
+        }
     } else if (auto *point = KtDbPoint::cast(entity)) {
         text += " " + mlPoint(point->position());
     } else if (auto *arc = KtDbArc::cast(entity)) {
@@ -254,7 +260,7 @@ protected:
 // What the independent reader finds in the file (it refuses LWPOLYLINE, SPLINE and MTEXT
 // without their markers: those rows are the file's own values); angles in radians.
 const std::vector<std::string> kMarkerlessEntities = {
-        "AcDbLine WALLS c1 (1,2,3)(4,5,6)",
+        "AcDbLine WALLS c1 (1,2,3)(4,5,6) x'kept'",
         "AcDbPoint 0 c256 (7,8,0)",
         "AcDbCircle 0 c5 (10,11,0) r2.5",
         "AcDbArc 0 c256 (20,21,0) r3 a0.523599-2.0944",
