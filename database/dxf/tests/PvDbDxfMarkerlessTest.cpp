@@ -205,18 +205,16 @@ std::vector<std::string> mlModelSpace(KtDbDatabase &db)
 std::map<std::string, std::string> mlRecords(KtDbDatabase &db)
 {
     std::map<std::string, std::string> out;
-    KtDbLayerTableRecord *layer = nullptr;
-    for (const wchar_t *name : {L"WALLS"}) {
-        KtDbLayerTable *table = nullptr;
-        KtDbObjectId id;
-        if (db.getLayerTable(table, KtDb::kForRead) == Tavo::eOk) {
-            (void)table->getAt(name, id);
-            (void)table->close();
-        }
-        if (ktdbOpenObjectAs(id, layer, KtDb::kForRead) == Tavo::eOk) {
-            out["LAYER WALLS"] = "c" + std::to_string(layer->color().colorIndex());
-            (void)layer->close();
-        }
+    KtDbLayerTable *layers = nullptr;
+    KtDbObjectId wallsId;
+    if (db.getLayerTable(layers, KtDb::kForRead) == Tavo::eOk) {
+        (void)layers->getAt(L"WALLS", wallsId);
+        (void)layers->close();
+    }
+    KtDbLayerTableRecord *walls = nullptr;
+    if (ktdbOpenObjectAs(wallsId, walls, KtDb::kForRead) == Tavo::eOk) {
+        out["LAYER WALLS"] = "c" + std::to_string(walls->color().colorIndex());
+        (void)walls->close();
     }
     KtDbLinetypeTable *linetypes = nullptr;
     KtDbObjectId dashedId;
