@@ -40,6 +40,8 @@ public:
         kHalt = 1u << 4,       ///< reading stops at class boundaries
         kQueue = 1u << 5,      ///< groups read are kept in the queue
         kColorGiven = 1u << 6, ///< a group 420 or 430 set the cached colour
+        kNoMarkers = 1u << 7,  ///< the queued record holds no subclass marker
+        kStreamed = 1u << 8,   ///< with kNoMarkers: the record is read from the stream
     };
 
     /// The stream, controller and database stay the caller's.
@@ -112,6 +114,19 @@ public:
     /// Reads an entity's groups ahead up to the next group 0 (or extended data), taking the
     /// entity properties out; later reads serve the rest from the queue. The read's status.
     Tavo::ErrorStatus parseGroupsInAdvance();
+    /// Before an object that reads its groups straight from the stream, not queued, reads
+    /// them: notes whether the groups up to the next object hold a subclass marker. For one
+    /// that holds none the subclass checks read its groups again from here, as for a queued
+    /// record.
+    void noteStreamedRecord();
+
+    /// The end of the object noteStreamedRecord was asked before.
+    void endStreamedRecord()
+    {
+        if (m_flags & kStreamed)
+            m_flags &= ~(kNoMarkers | kStreamed);
+    }
+
     /// The text of the last group 100 in the queue, cut to capacity characters with its
     /// terminator; false when the queue has none.
     bool getClassNameFromFetchedItems(wchar_t *buffer, int capacity) const;
@@ -183,6 +198,8 @@ public:
     /// atExtendedData in place.
     bool atExtendedDataServed()
     {
+        if (m_flags & kNoMarkers)
+            passMissingMarkers();
         peekServed();
         if (m_cur->restype != 1001)
             return false;
@@ -197,7 +214,7 @@ public:
         peekServed();
         const wchar_t *const text = m_cur->resval.rstring;
         if (m_cur->restype != 100 || !text)
-            return false;
+            return (m_flags & kNoMarkers) && atMissingMarker(cls);
         if (cls
             && ((text == m_subclassMatch[0].text && cls == m_subclassMatch[0].cls)
                 || (text == m_subclassMatch[1].text && cls == m_subclassMatch[1].cls))) {
@@ -214,6 +231,8 @@ public:
     /// atEndOfObject in place.
     bool atEndOfObjectServed()
     {
+        if (m_flags & kNoMarkers)
+            passMissingMarkers();
         peekServed();
         if (m_cur->restype != 0)
             return false;
@@ -282,6 +301,18 @@ private:
     Tavo::ErrorStatus readPastStatus(resbuf *rb);
     // The end of atSubclassData when the marker is not className's.
     bool atOtherSubclass(const wchar_t *className);
+    // For a record written without markers, as if className's marker stood here: its groups
+    // are served again from the record's first, so that each subclass finds its own. A class
+    // is answered so twice at most (a text reads its class twice), which ends a reader that
+    // asks in a loop.
+    bool atMissingMarker(const wchar_t *className);
+    bool atMissingMarker(const KtRxClass *cls);
+    // Once a record without markers was served again, the object's own groups end where its
+    // reader stopped: the extended data and end checks go on at the record's end, the groups
+    // between having been read once at least.
+    void passMissingMarkers();
+    // Notes whether the record just queued holds a subclass marker.
+    void noteMarkers();
 
     // A read pushed back at once, as the class and end checks look at the next group.
     void peekServed()
@@ -519,6 +550,14 @@ private:
     };
 
     SubclassMatch m_subclassMatch[2];
+    // The queue slot of the first group of a record without markers, and the classes answered
+    // at their missing markers with how often.
+    std::size_t m_recordFirst = 0;
+    // Where in the stream the groups of a record without markers read from the stream start
+    // (kStreamed), with the line count there.
+    std::int64_t m_streamFirst = 0;
+    int m_streamFirstLine = 0;
+    std::vector<std::pair<std::wstring, int>> m_missingMarkers;
     // The end of atSubclassDataServed by the name of cls, a kept marker found equal to it kept
     // among the matches.
     bool atSubclassByName(const wchar_t *text, const KtRxClass *cls);

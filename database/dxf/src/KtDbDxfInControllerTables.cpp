@@ -490,7 +490,11 @@ Tavo::ErrorStatus KtDbDxfInController::doTableRecordDxfin(KtDbSymbolTableImp *ta
         }
         KtDbObject *record = nullptr;
         bool renumbered = false;
-        if (tbReadObject(*this, cls, tableName, record, &renumbered) != Tavo::eOk)
+        // Records are read from the stream; small writers leave out their markers.
+        m_pFiler->noteStreamedRecord();
+        const Tavo::ErrorStatus read = tbReadObject(*this, cls, tableName, record, &renumbered);
+        m_pFiler->endStreamedRecord();
+        if (read != Tavo::eOk)
             return m_pFiler->filerStatus();
         if (!record)
             continue;

@@ -955,6 +955,8 @@ void KtDbDxfInFiler::clearQueue()
         releaseQueuedChunks();
     m_queueChunks = false;
     m_queueFirst = m_queueEnd = 0;
+    if (!(m_flags & kStreamed))
+        m_flags &= ~kNoMarkers;
     m_textBlock = 0;
     m_textUsed = 0;
     // What a record of many groups needed goes back for the objects read after it.
@@ -2146,7 +2148,7 @@ bool KtDbDxfInFiler::atSubclassData(const wchar_t *className)
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 100 || !m_cur->resval.rstring)
-        return false;
+        return (m_flags & kNoMarkers) && atMissingMarker(className);
     if (className && std::wcscmp(m_cur->resval.rstring, className) == 0) {
         m_status = Tavo::eOk;
         return true;
@@ -2165,6 +2167,8 @@ bool KtDbDxfInFiler::atOtherSubclass(const wchar_t *className)
 
 bool KtDbDxfInFiler::atExtendedData()
 {
+    if (m_flags & kNoMarkers)
+        passMissingMarkers();
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 1001)
@@ -2175,6 +2179,8 @@ bool KtDbDxfInFiler::atExtendedData()
 
 bool KtDbDxfInFiler::atEndOfObject()
 {
+    if (m_flags & kNoMarkers)
+        passMissingMarkers();
     if (readResBuf(nullptr) == Tavo::eOk)
         (void)pushBackItem();
     if (m_cur->restype != 0)
@@ -2213,9 +2219,14 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
         m_cur = &m_own;
         clearQueue();
     }
+    m_flags &= ~(kNoMarkers | kStreamed);
     m_flags |= kQueue | kCapture;
-    if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream)
-        return queueRecord();
+    if (!(m_flags & (kPushBack | kHalt)) && m_status == Tavo::eOk && m_stream) {
+        const Tavo::ErrorStatus es = queueRecord();
+        if (es == Tavo::eOk)
+            noteMarkers();
+        return es;
+    }
     for (;;) {
         const Tavo::ErrorStatus es = readResBuf(nullptr);
         if (es != Tavo::eOk) {
@@ -2229,7 +2240,97 @@ Tavo::ErrorStatus KtDbDxfInFiler::parseGroupsInAdvance()
     m_flags &= ~(kQueue | kCapture | kPushBack);
     m_reuseLast = false;
     m_status = Tavo::eOk;
+    noteMarkers();
     return Tavo::eOk;
+}
+
+void KtDbDxfInFiler::noteMarkers()
+{
+    // Files before R13 carry no markers and are read without asking for them.
+    if (m_version < 17 || m_queueFirst >= m_queueEnd)
+        return;
+    for (std::size_t i = m_queueFirst; i < m_queueEnd; ++i)
+        if (m_queue[i].restype == 100)
+            return;
+    m_flags |= kNoMarkers;
+    m_flags &= ~kStreamed;
+    m_recordFirst = m_queueFirst;
+    m_missingMarkers.clear();
+}
+
+void KtDbDxfInFiler::noteStreamedRecord()
+{
+    m_flags &= ~(kNoMarkers | kStreamed);
+    if (m_version < 17 || !m_stream || m_queueFirst < m_queueEnd || (m_flags & kPushBack)
+        || m_status != Tavo::eOk)
+        return;
+    resbuf rb{};
+    const bool marked = parseStreamToResbuf(100, rb);
+    ktutRelRbItemContent(rb);
+    if (marked || m_status != Tavo::eOk)
+        return;
+    const KtDbDxfInputStreamImp::Mark start = m_stream->mark();
+    m_streamFirst = start.position;
+    m_streamFirstLine = start.lineCount;
+    m_flags |= kNoMarkers | kStreamed;
+    m_missingMarkers.clear();
+}
+
+void KtDbDxfInFiler::passMissingMarkers()
+{
+    if (m_missingMarkers.empty() || !(m_flags & kHalt)
+        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile))
+        return;
+    if (!(m_flags & kStreamed)) {
+        // The record's last queued group is the next record's start or its extended data.
+        if (m_cur != &m_own && m_queueFirst < m_queueEnd) {
+            m_queueFirst = m_queueEnd - 1;
+            m_flags &= ~kPushBack;
+            m_status = Tavo::eOk;
+        }
+        return;
+    }
+    // Halt mode stops the reads there, pushed back.
+    if ((m_flags & kPushBack) && (m_cur->restype == 0 || m_cur->restype >= 1000))
+        return;
+    m_status = Tavo::eOk;
+    while (readResBuf(nullptr) == Tavo::eOk) {
+    }
+}
+
+bool KtDbDxfInFiler::atMissingMarker(const KtRxClass *cls)
+{
+    return atMissingMarker(cls ? cls->name() : nullptr);
+}
+
+bool KtDbDxfInFiler::atMissingMarker(const wchar_t *className)
+{
+    // The placeholders of unknown classes keep their own answer; a failed read stays failed.
+    const bool streamed = (m_flags & kStreamed) != 0;
+    if (!className || std::wcscmp(className, L"KtDbUndeadObject") == 0
+        || std::wcscmp(className, L"KtDbUndeadEntity") == 0
+        || (m_status != Tavo::eOk && m_status != Tavo::eEndOfFile)
+        || (!streamed && (m_cur == &m_own || m_recordFirst >= m_queueEnd))
+        || (streamed && (!m_stream || m_cur != &m_own || m_queueFirst < m_queueEnd)))
+        return false;
+    int *asked = nullptr;
+    for (auto &entry : m_missingMarkers)
+        if (entry.first == className)
+            asked = &entry.second;
+    if (!asked) {
+        m_missingMarkers.emplace_back(className, 0);
+        asked = &m_missingMarkers.back().second;
+    }
+    if (*asked >= 2)
+        return false;
+    ++*asked;
+    if (streamed)
+        m_stream->restore({m_streamFirst, m_streamFirstLine});
+    else
+        m_queueFirst = m_recordFirst;
+    m_flags &= ~kPushBack;
+    m_status = Tavo::eOk;
+    return true;
 }
 
 Tavo::ErrorStatus KtDbDxfInFiler::queueRecord()
