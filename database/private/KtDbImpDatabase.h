@@ -340,6 +340,7 @@ public:
     void auditLinetype(KtDbAuditInfo *auditInfo, bool fix);
     void auditTextStyle(KtDbAuditInfo *auditInfo, bool fix);
     void auditDimStyle(KtDbAuditInfo *auditInfo, bool fix);
+    /// The record it makes holds no saved view (KtDbViewportTableRecordImp::holdsNoSavedView).
     void auditViewport(KtDbAuditInfo *auditInfo, bool fix);
     void auditNamedObjectDict(KtDbAuditInfo *auditInfo, bool fix);
     void auditGroup(KtDbAuditInfo *auditInfo, bool fix);
@@ -890,7 +891,9 @@ public:
     /// Makes a drawing just read whole: every symbol table, the named-object dictionary with its
     /// standard dictionaries and both spaces with their layouts, made as a new drawing has them
     /// where the file left them out; block records the block table lost are listed again and
-    /// every block gets its missing BLOCK and ENDBLK. eOk, or the status of what could not be
+    /// every block gets its missing BLOCK and ENDBLK; a viewport table without an active
+    /// viewport gets one that holds no saved view (auditViewport). eOk, or the status of what
+    /// could not be
     /// made: the drawing is then not whole. Layouts made for a file of R13 or R14 (fileVersion,
     /// the DWG file being read when unknown) compose as read ones do, with fileType.
     Tavo::ErrorStatus

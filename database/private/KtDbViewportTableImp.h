@@ -140,6 +140,13 @@ public:
 
     void setGsView(KtGsView *view) { m_gsView = view; }
 
+    /// Whether the record stands in for an active view the drawing did not save: it was made
+    /// with the defaults of a new drawing when the drawing came without one. Kept in memory
+    /// only; the display frames the drawing's contents in such a record once and clears it.
+    bool holdsNoSavedView() const { return m_noSavedView; }
+
+    void setHoldsNoSavedView(bool unsaved) { m_noSavedView = unsaved; }
+
     /// View-mode bit 0x01; no access check.
     bool isPerspective() const { return viewInfo().viewModeBit(KtDbViewInfo::kPerspective); }
 
@@ -198,6 +205,7 @@ private:
     bool m_snapOn = false;
     bool m_isometricSnap = false;
     bool m_iconBit4 = false;
+    bool m_noSavedView = false;
 };
 
 /// The VX table: the generic table with capacity 32, growth 8; names need not be unique.

@@ -1344,6 +1344,47 @@ TEST_F(PvDrawingShownTest, ALayoutSavedOnPartOfItsSheetOpensOnTheWholeSheet)
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }
 
+// A drawing whose file keeps no viewport table, with header extents that hold nothing, and five
+// lines 400 wide and 100 high far from the origin: it opens with the lines across the view, as
+// ZOOM Extents frames them, and keeps that view after a switch to Layout1 and back. Before, it
+// opened on a view of the origin and showed nothing but the coordinate-system icon.
+TEST_F(PvDrawingShownTest, ADrawingThatSavedNoActiveViewOpensOnItsContents)
+{
+    const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/no_active_view.dxf",
+                                     QStringLiteral("no_active_view"), RunScript::kLayout);
+    ASSERT_EQ(report.join('\n').toStdString(), "looked");
+
+    const QString folder = data.path();
+    const QImage picture(folder + QStringLiteral("/model.png"));
+    ASSERT_FALSE(picture.isNull());
+    QFile window(folder + QStringLiteral("/window.txt"));
+    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+    ASSERT_EQ(numbers.size(), 6);
+    // The world points of the lower left and upper right pixel corners.
+    const double x0 = numbers[2].toDouble(), y0 = numbers[3].toDouble();
+    const double x1 = numbers[4].toDouble(), y1 = numbers[5].toDouble();
+    std::printf("the view shows (%g, %g)-(%g, %g)\n", x0, y0, x1, y1);
+    // The lines' box lies inside the view and fills its width, the wider side of the box.
+    EXPECT_LT(x0, 10000.0);
+    EXPECT_GT(x1, 10400.0);
+    EXPECT_LT(y0, 5000.0);
+    EXPECT_GT(y1, 5100.0);
+    EXPECT_GT(400.0 / (x1 - x0), 0.95);
+
+    // The strokes, with the icon's corner left out: across the view's width, a quarter as high
+    // as wide, in the middle of its height.
+    const int w = picture.width();
+    const int h = picture.height();
+    const QRect drawn = drawnBox(picture, {QRect(0, h - 160, 160, 160)});
+    ASSERT_FALSE(drawn.isNull()) << "nothing drawn";
+    std::printf("drawn (%d, %d)-(%d, %d) in a view of %d x %d\n", drawn.left(), drawn.top(),
+                drawn.right(), drawn.bottom(), w, h);
+    EXPECT_GT(drawn.width(), 0.95 * w);
+    EXPECT_NEAR(drawn.height(), drawn.width() / 4.0, 4.0);
+    EXPECT_NEAR(drawn.center().y(), h / 2.0, 3.0);
+}
+
 // ZOOM typed and chosen from the View menu shows its main prompt; PAN from the menu starts the
 // real-time pan.
 TEST_F(PvDrawingShownTest, ZoomAndPanShowTheirFirstPromptsTypedOrFromTheViewMenu)

@@ -641,6 +641,11 @@ protected:
     /// Sets the sheet's view impl on the whole paper of the layout layoutId, centred, in the
     /// proportions of the drawing view; false, with nothing done, when the layout keeps no paper.
     bool fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId);
+    /// When the tiled viewport record recordId holds no view the drawing saved, frames what its
+    /// view impl shows as ZOOM Extents does, in the proportions of the drawing view, and writes
+    /// the framing to the record (unrecorded: opening changes nothing of the drawing); the record
+    /// then holds it as its own view. Nothing for any other record.
+    void frameViewNotSaved(KtGsView *impl, const KtDbObjectId &recordId);
     /// The view of a floating viewport, showing modelSpace.
     void attachFloatingView(class KtDbViewport *viewport, class KtDbBlockTableRecord *modelSpace,
                             KtGsModel *model, bool initial);

@@ -12,10 +12,12 @@
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSymbolUtilities.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbUndoController.h"
 #include "KtDbVXTable.h"
 #include "KtDbVXTableRecord.h"
 #include "KtDbViewport.h"
 #include "KtDbViewportTable.h"
+#include "KtDbViewportTableImp.h"
 #include "KtDbViewportTableRecord.h"
 #include "KtEdFlatFunctions.h"
 #include "KtGsView.h"
@@ -27,6 +29,7 @@
 #include "TavoGraphics.h"
 #include "TavoRtCodes.h"
 #include "TavoSnapshot.h"
+#include "TavoViewFunctions.h"
 #include "TavoViewport.h"
 #include "TavoViewportManager.h"
 
@@ -254,7 +257,8 @@ bool TavoGraphics::attachTiledViews(KtDbDatabase *db, KtDbBlockTableRecord *mode
             (void)record->close();
             continue;
         }
-        const bool active = record->objectId() == activeId;
+        const KtDbObjectId recordId = record->objectId();
+        const bool active = recordId == activeId;
         ITavoGsView *view = attachGsView(record, record->number(), !initial);
         (void)record->close();
         if (!view)
@@ -265,6 +269,7 @@ bool TavoGraphics::attachTiledViews(KtDbDatabase *db, KtDbBlockTableRecord *mode
             impl->setViewportBorderVisibility(true);
         }
         (void)impl->add(modelSpace, model);
+        frameViewNotSaved(impl, recordId);
         if (initial)
             updateUcsIcon(impl, true, false);
         if (active || !m_activeView) {
@@ -361,6 +366,58 @@ bool TavoGraphics::fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId)
     impl->setView(centre + KtGeVector3d::kZAxis, centre, impl->upVector(), aspect * fieldHeight,
                   fieldHeight, KtGsView::kParallel);
     return true;
+}
+
+void TavoGraphics::frameViewNotSaved(KtGsView *impl, const KtDbObjectId &recordId)
+{
+    KtDbViewportTableRecord *record = nullptr;
+    if (!impl || ktdbOpenObjectAs(recordId, record, KtDb::kForRead) != Tavo::eOk || !record)
+        return;
+    auto *imp =
+            static_cast<KtDbViewportTableRecordImp *>(KtDbSystemInternals::getImpObject(record));
+    if (!imp || !imp->holdsNoSavedView()) {
+        (void)record->close();
+        return;
+    }
+    // Framed once: whatever the user makes of the view afterwards is the drawing's.
+    imp->setHoldsNoSavedView(false);
+    KtGePoint2d centre;
+    double height = 0.0;
+    double width = 0.0;
+    int w = 0;
+    int h = 0;
+    if (dwgView)
+        dwgView->GetViewSize(w, h);
+    if ((w <= 0 || h <= 0) && getDisplayDevice())
+        getDisplayDevice()->getSize(w, h);
+    if (!zoomExtentsFactors(impl, centre, height, &width) || w <= 0 || h <= 0) {
+        (void)record->close();
+        return;
+    }
+    // A margin of six pixels each way, as ZOOM Extents keeps; the field in the view's
+    // proportions.
+    const double aspect = double(w) / double(h);
+    width += 6.0 * width / w;
+    height += 6.0 * height / h;
+    const double fieldHeight = std::max(height, width / aspect);
+    if (!(fieldHeight > 1e-10) || !std::isfinite(fieldHeight) || !std::isfinite(centre.x)
+        || !std::isfinite(centre.y) || record->upgradeOpen() != Tavo::eOk) {
+        (void)record->close();
+        return;
+    }
+    // The view of a drawing just opened is no change of the user's: nothing to undo or save.
+    KtDbDatabase *db = record->database();
+    KtDbUndoController *undo = db ? db->undoController() : nullptr;
+    const bool recording = undo && undo->isUndoRecording();
+    if (recording)
+        undo->stopUndoRecording();
+    record->setCenterPoint(centre);
+    record->setHeight(fieldHeight);
+    record->setWidth(fieldHeight * aspect);
+    (void)impl->setupGsView(record, record->number());
+    (void)record->close();
+    if (recording)
+        undo->enableUndoRecording();
 }
 
 bool TavoGraphics::attachPaperViewsOfVXTable(KtDbDatabase *db, KtDbBlockTableRecord *modelSpace,

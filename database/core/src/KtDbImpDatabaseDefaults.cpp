@@ -1145,7 +1145,8 @@ Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase(KtDb::KtDbDwgVersion f
             {&KtDbImpDatabase::UCSTableId, &KtDbUCSTable::desc,
              [](KtDbImpDatabase &db) { return db.createDefaultUCSTable(); }},
             {&KtDbImpDatabase::viewportTableId, &KtDbViewportTable::desc,
-             [](KtDbImpDatabase &db) { return db.createDefaultViewportTable(true); }},
+             // Its active viewport is made below, as for a table read without one.
+             [](KtDbImpDatabase &db) { return db.createDefaultViewportTable(false); }},
             {&KtDbImpDatabase::regAppTableId, &KtDbRegAppTable::desc,
              [](KtDbImpDatabase &db) { return db.createDefaultRegAppTable(true); }},
             {&KtDbImpDatabase::textStyleTableId, &KtDbTextStyleTable::desc,
@@ -1164,6 +1165,10 @@ Tavo::ErrorStatus KtDbImpDatabase::completeLoadedDatabase(KtDb::KtDbDwgVersion f
             return es;
         blockTableMade = blockTableMade || table.slot == &KtDbImpDatabase::blockTableId;
     }
+
+    // A drawing that saved no active viewport, with or without its table, opens in one made
+    // with the defaults of a new drawing.
+    auditViewport(nullptr, true);
 
     if (!defaultsOpensAs(namedObjectsDictionaryId(), KtDbDictionary::desc())
         && (es = createDefaultNOD()) != Tavo::eOk)

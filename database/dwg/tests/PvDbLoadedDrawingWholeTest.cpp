@@ -1,5 +1,6 @@
 // A drawing that loads is whole: its tables, the named-object dictionary and both spaces with
-// their layouts are there, so it saves as DXF and DWG and loads again.
+// their layouts are there, so it saves as DXF and DWG and loads again; one that saved no active
+// viewport gets one.
 #include "KtDbBlockBegin.h"
 #include "KtDbBlockEnd.h"
 #include "KtDbBlockTable.h"
@@ -14,6 +15,9 @@
 #include "KtDbLine.h"
 #include "KtDbOpenObjectAs.h"
 #include "KtDbSystemInternals.h"
+#include "KtDbViewportTable.h"
+#include "KtDbViewportTableImp.h"
+#include "KtDbViewportTableRecord.h"
 #include "PvDbSpaceContents.h"
 #include "PvDwgTestSupport.h"
 #include "PvEntityTestSupport.h"
@@ -471,4 +475,88 @@ TEST_F(PvDbLoadedDrawingWholeTest, BlocksWithBrokenOwnerHandlesKeepTheirNamesAnd
         ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
         EXPECT_EQ(wholeFraming(fromDwg), loaded);
     }
+}
+
+// The "*Active" records of db's viewport table: for each its centre, height and whether it holds
+// a view the drawing saved, as "(x, y) h saved" or "... made".
+std::vector<std::string> wholeActiveViews(KtDbDatabase &db)
+{
+    std::vector<std::string> views;
+    KtDbViewportTable *table = nullptr;
+    if (db.getViewportTable(table, KtDb::kForRead) != Tavo::eOk)
+        return views;
+    KtDbViewportTableIterator *it = nullptr;
+    if (table->newIterator(it) == Tavo::eOk) {
+        for (; !it->done(); it->step()) {
+            KtDbViewportTableRecord *record = nullptr;
+            if (it->getRecord(record, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            const wchar_t *name = nullptr;
+            std::wstring key = record->getName(name) == Tavo::eOk && name ? name : L"";
+            for (wchar_t &c : key)
+                c = static_cast<wchar_t>(std::towupper(c));
+            if (key == L"*ACTIVE") {
+                const auto *imp = static_cast<const KtDbViewportTableRecordImp *>(
+                        KtDbSystemInternals::getImpObject(record));
+                char text[96];
+                std::snprintf(text, sizeof text, "(%g, %g) %g %s", record->centerPoint().x,
+                              record->centerPoint().y, record->height(),
+                              imp->holdsNoSavedView() ? "made" : "saved");
+                views.emplace_back(text);
+            }
+            (void)record->close();
+        }
+        delete it;
+    }
+    (void)table->close();
+    return views;
+}
+
+// A new drawing whose "*Active" viewport shows (7, 8) at height 3, or which has none.
+void wholeSetActiveView(KtDbDatabase &db, bool keep)
+{
+    KtDbViewportTable *table = nullptr;
+    ASSERT_EQ(db.getViewportTable(table, KtDb::kForRead), Tavo::eOk);
+    KtDbViewportTableRecord *record = nullptr;
+    const Tavo::ErrorStatus es = table->getAt(L"*Active", record, KtDb::kForWrite);
+    (void)table->close();
+    ASSERT_EQ(es, Tavo::eOk);
+    record->setCenterPoint(KtGePoint2d(7, 8));
+    record->setHeight(3);
+    if (!keep)
+        EXPECT_EQ(record->erase(), Tavo::eOk);
+    (void)record->close();
+}
+
+TEST_F(PvDbLoadedDrawingWholeTest, ADrawingThatSavedNoActiveViewportGetsOneMarkedAsNotSaved)
+{
+    // The defaults of a new imperial drawing; the display frames the drawing in such a record.
+    const std::string made = "(10.4299, 4.5) 9 made";
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "saved with its active viewport" : "saved without");
+        KtDbDatabase db(true, true);
+        wholeSetActiveView(db, keep);
+        const std::vector<std::string> expected{keep ? "(7, 8) 3 saved" : made};
+        const std::wstring dxf = m_temp.wpath("view.dxf");
+        ASSERT_EQ(db.dxfOut(dxf.c_str(), 16, KtDb::kDwgAC1015), Tavo::eOk);
+        KtDbDatabase fromDxf(false, true);
+        ASSERT_EQ(fromDxf.dxfIn(dxf.c_str()), Tavo::eOk);
+        EXPECT_EQ(wholeActiveViews(fromDxf), expected);
+        for (KtDb::KtDbDwgVersion version : {KtDb::kDwgAC1015, KtDb::kDwgAC1027}) {
+            SCOPED_TRACE(static_cast<int>(version));
+            const std::wstring dwg = m_temp.wpath("view.dwg");
+            ASSERT_EQ(db.saveAs(dwg.c_str(), false, version), Tavo::eOk);
+            KtDbDatabase fromDwg(false, true);
+            ASSERT_EQ(fromDwg.readDwgFile(dwg.c_str()), Tavo::eOk);
+            EXPECT_EQ(wholeActiveViews(fromDwg), expected);
+        }
+    }
+
+    // A DXF file without a viewport table.
+    const std::string header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n"
+                               "  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_TRUE(m_temp.writeFile("header.dxf", header));
+    KtDbDatabase bare(false, true);
+    ASSERT_EQ(bare.dxfIn(m_temp.wpath("header.dxf").c_str()), Tavo::eOk);
+    EXPECT_EQ(wholeActiveViews(bare), std::vector<std::string>{made});
 }

@@ -474,8 +474,12 @@ void KtDbImpDatabase::auditViewport(KtDbAuditInfo *auditInfo, bool fix)
         dbAuditFound(auditInfo, table, nullptr, L"Viewport *Active missing");
         if (fix) {
             auto *record = new KtDbViewportTableRecord;
-            static_cast<KtDbViewportTableRecordImp *>(KtDbSystemInternals::getImpObject(record))
-                    ->setDefaultVar(m_headerVar.measurement());
+            auto *imp = static_cast<KtDbViewportTableRecordImp *>(
+                    KtDbSystemInternals::getImpObject(record));
+            imp->setDefaultVar(m_headerVar.measurement());
+            // Its view is a new drawing's, not one the user saw: the display frames the drawing
+            // in it instead.
+            imp->setHoldsNoSavedView(true);
             if (record->setName(activeName) == Tavo::eOk
                 && table->add(active, record) == Tavo::eOk) {
                 (void)record->close();
