@@ -140,8 +140,9 @@ private:
         KtString description;
     };
 
-    /// Groups 2, 6, 62 and 70 of both DXF forms; false for any other group.
-    bool readCommonDxfGroup(const resbuf &rb);
+    /// Groups 2, 6, 62 and 70 of both DXF forms, the linetype of group 6 looked up in db; false
+    /// for any other group.
+    bool readCommonDxfGroup(const resbuf &rb, KtDbDatabase *db);
     /// After a load: a current layer that names an annotation scale hands the current layer
     /// to the layer it keeps, or to layer "0".
     void followAnnotationScale();

@@ -16,6 +16,7 @@
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbLayerTable.h"
+#include "KtDbLayerTableRecord.h"
 #include "KtDbLinetypeTable.h"
 #include "KtDbLinetypeTableImp.h"
 #include "KtDbLinetypeTableRecord.h"
@@ -194,6 +195,84 @@ Tavo::ErrorStatus tbReadTable(KtDbDxfInController &controller, KtRxClass *cls,
     return Tavo::eOk;
 }
 
+// Adds the linetype called name to table (open for write) unless the table has it; its id, null
+// when it could not be added.
+KtDbObjectId tbStandardLinetype(KtDbLinetypeTable *table, const wchar_t *name, bool &added)
+{
+    added = false;
+    KtDbObjectId id;
+    if (table->getAt(name, id) == Tavo::eOk && id.isValid())
+        return id;
+    auto *record = new KtDbLinetypeTableRecord;
+    if (tbSameName(name, L"Continuous")) {
+        record->setIsScaledToFit(false);
+        (void)record->setComments(L"Solid line");
+    }
+    if (record->setName(name) != Tavo::eOk || table->add(id, record) != Tavo::eOk) {
+        delete record;
+        return KtDbObjectId();
+    }
+    (void)record->close();
+    added = true;
+    return id;
+}
+
+// Every saved file names ByBlock, ByLayer and Continuous and would not read back without them:
+// a file that lacks them, or has no LTYPE table, gets them as a new drawing has them, with
+// Continuous first among the ordinary records. The records a file gives stay as they are.
+Tavo::ErrorStatus tbAddMissingStandardLinetypes(KtDbDatabase *db)
+{
+    KtDbImpDatabase *imp = KtDbImpDatabase::of(db);
+    if (!imp)
+        return Tavo::eNoDatabase;
+    Tavo::ErrorStatus es = Tavo::eOk;
+    if (db->linetypeTableId().isNull() && (es = imp->createDefaultLinetypeTable()) != Tavo::eOk)
+        return es;
+    KtDbLinetypeTable *table = nullptr;
+    if ((es = db->getLinetypeTable(table, KtDb::kForWrite)) != Tavo::eOk)
+        return es;
+    bool added = false;
+    const KtDbObjectId byBlock = tbStandardLinetype(table, L"ByBlock", added);
+    if (added)
+        (void)imp->setByBlockLinetype(byBlock);
+    const KtDbObjectId byLayer = tbStandardLinetype(table, L"ByLayer", added);
+    if (added)
+        (void)imp->setByLayerLinetype(byLayer);
+    const KtDbObjectId continuous = tbStandardLinetype(table, L"Continuous", added);
+    if (added) {
+        (void)imp->setContinuousLinetype(continuous);
+        if (KtDbSymbolTableImp *records = tbTableImp(table))
+            (void)records->makeRecordFirst(continuous);
+    }
+    (void)table->close();
+    if (byBlock.isNull() || byLayer.isNull() || continuous.isNull())
+        return Tavo::eBadLinetypeName;
+    return Tavo::eOk;
+}
+
+// A layer whose linetype the file names before any LTYPE table, or not at all, got none: it takes
+// Continuous, as a layer closed without a linetype does.
+void tbGiveLayersALinetype(KtDbDatabase *db)
+{
+    const KtDbObjectId continuous = db->continuousLinetype();
+    KtDbLayerTable *layers = nullptr;
+    if (continuous.isNull() || db->getLayerTable(layers, KtDb::kForRead) != Tavo::eOk)
+        return;
+    KtDbLayerTableIterator *it = nullptr;
+    if (layers->newIterator(it) == Tavo::eOk && it) {
+        for (; !it->done(); it->step()) {
+            KtDbLayerTableRecord *layer = nullptr;
+            if (it->getRecord(layer, KtDb::kForRead) != Tavo::eOk)
+                continue;
+            if (layer->linetypeObjectId().isNull() && layer->upgradeOpen() == Tavo::eOk)
+                (void)layer->setLinetypeObjectId(continuous);
+            (void)layer->close();
+        }
+        delete it;
+    }
+    (void)layers->close();
+}
+
 struct TbTableKind
 {
     const wchar_t *name;
@@ -276,9 +355,14 @@ Tavo::ErrorStatus KtDbDxfInController::doTableGroupDxfin()
         (void)table->close();
         if (es != Tavo::eOk)
             return m_pFiler->filerStatus() != Tavo::eOk ? m_pFiler->filerStatus() : es;
+        // The tables after it name the standard linetypes.
+        if (kind->read == &KtDbDxfInController::doLinetypeTableDxfin)
+            (void)tbAddMissingStandardLinetypes(m_pDb);
     }
     if (m_pFiler->filerStatus() != Tavo::eOk)
         return m_pFiler->filerStatus();
+    if (tbAddMissingStandardLinetypes(m_pDb) == Tavo::eOk)
+        tbGiveLayersALinetype(m_pDb);
     (void)cleanTableAfterDxfin();
     m_flags |= kTablesRead;
     return m_pFiler->filerStatus();

@@ -268,7 +268,7 @@ KtDbObjectId layerFilingLinetypeByName(KtDbDatabase *db, const wchar_t *name)
 }
 } // namespace
 
-bool KtDbLayerTableRecordImp::readCommonDxfGroup(const resbuf &rb)
+bool KtDbLayerTableRecordImp::readCommonDxfGroup(const resbuf &rb, KtDbDatabase *db)
 {
     switch (rb.restype) {
     case 2:
@@ -276,7 +276,7 @@ bool KtDbLayerTableRecordImp::readCommonDxfGroup(const resbuf &rb)
             (void)_rawSetName(rb.resval.rstring);
         return true;
     case 6: {
-        const KtDbObjectId id = layerFilingLinetypeByName(database(), rb.resval.rstring);
+        const KtDbObjectId id = layerFilingLinetypeByName(db, rb.resval.rstring);
         if (!id.isNull())
             setLinetypeObjectId(id);
         return true;
@@ -309,9 +309,12 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
         return es;
     if (!filer->atSubclassData(L"AcDbLayerTableRecord"))
         return Tavo::eOk;
+    // A record read from a file joins the database after its groups: its linetype is looked up
+    // in the database being read.
+    KtDbDatabase *db = database() ? database() : filer->database();
     resbuf rb{};
     while (filer->readResBuf(&rb) == Tavo::eOk) {
-        if (!readCommonDxfGroup(rb)) {
+        if (!readCommonDxfGroup(rb, db)) {
             switch (rb.restype) {
             case 290:
                 setIsPlottableBit(rb.resval.rint != 0);
@@ -347,9 +350,10 @@ Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields(KtDbDxfFiler *filer)
 Tavo::ErrorStatus KtDbLayerTableRecordImp::dxfInFields_R12(KtDbDxfFiler *filer)
 {
     (void)assertWriteEnabled(true, true);
+    KtDbDatabase *db = database() ? database() : filer->database();
     resbuf rb{};
     while (readR12Group(filer, L"AcDbLayerTableRecord", rb)) {
-        (void)readCommonDxfGroup(rb);
+        (void)readCommonDxfGroup(rb, db);
     }
     return filer->filerStatus();
 }
