@@ -170,6 +170,10 @@ public:
     Tavo::ErrorStatus doBlockGroupDxfin();
     Tavo::ErrorStatus doBlockDefDxfin();
     Tavo::ErrorStatus cleanBlockAfterDxfin();
+    /// Makes the block table and the record of model space (with model) and of paper space (with
+    /// paper) where the tables of the file left them out, as a new drawing has them, so that the
+    /// entities read next have their spaces; eOk, or the status of what could not be made.
+    Tavo::ErrorStatus makeMissingSpaces(bool model = true, bool paper = true);
     Tavo::ErrorStatus doAppTableDxfin();
     Tavo::ErrorStatus doRegAppTableRecordDxfin(KtDbSymbolTableImp *table);
     Tavo::ErrorStatus doLTypeTableRecordContinousItemDxfin(KtDbSymbolTableImp *table,

@@ -626,6 +626,12 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
         const KtDbHeaderVar &header = imp->headerVar();
         if (header.modelSpace().isNull() || header.paperSpace().isNull())
             return Tavo::eInvalidInput;
+    } else {
+        // Small tools write tables without the block records, and no BLOCKS section: the
+        // entities would otherwise have no space to join, and the drawing would open empty.
+        const Tavo::ErrorStatus es = makeMissingSpaces();
+        if (es != Tavo::eOk)
+            return es;
     }
     if (userBreak())
         return Tavo::eUserBreak;
@@ -911,8 +917,28 @@ inline bool KtDbDxfInController::attachToOwner(KtDbEntity *entity, unsigned kind
                                                                 quietDb))
             return true;
     }
-    (void)addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
-                           (kinds & kEntityBlockEnd) != 0, listable);
+    const bool framing = (kinds & (kEntityBlockBegin | kEntityBlockEnd)) != 0;
+    if (addEntToCurSpace(entity, m_pDb, (kinds & kEntityBlockBegin) != 0,
+                         (kinds & kEntityBlockEnd) != 0, listable)
+                == Tavo::eOk
+        || framing || !KtDbImpDatabase::of(m_pDb)
+        || KtDbImpDatabase::of(m_pDb)->currentDxfBlockStub())
+        return false;
+    // An owner the file names but does not hold (a space record it left out): the entity joins
+    // the space its group 67 says, as one without an owner does.
+    const KtDbObjectId space = curSpace(m_pDb, m_pFiler->space() == 1 ? 1 : 0);
+    KtDbObject *named = nullptr;
+    bool held = false;
+    if (ktdbOpenKtDbObject(named, entity->ownerId(), KtDb::kForRead) == Tavo::eOk) {
+        held = KtDbBlockTableRecord::cast(named) != nullptr;
+        (void)named->close();
+    }
+    if (held || space.isNull() || space == entity->ownerId())
+        return false;
+    if (!entity->isWriteEnabled() && entity->upgradeOpen() != Tavo::eOk)
+        return false;
+    entity->setOwnerId(space);
+    (void)addEntToCurSpace(entity, m_pDb, false, false, listable);
     return false;
 }
 

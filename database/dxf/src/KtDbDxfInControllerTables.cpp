@@ -808,6 +808,18 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
     Tavo::ErrorStatus es = m_pFiler->parseGroupsInAdvance();
     if (es != Tavo::eOk)
         return es;
+    // The name, for a space BLOCK whose record the file left out (read before the groups are).
+    bool modelBlock = false;
+    bool paperBlock = false;
+    {
+        resbuf named{};
+        if (m_pFiler->parseStreamToResbuf(2, named) && named.resval.rstring) {
+            const KtDbSymbolUtilities::Services *services = KtDbSymbolUtilities::servicesPtr106();
+            paperBlock = services->isBlockPaperSpaceName(named.resval.rstring);
+            modelBlock = !paperBlock && services->isBlockModelSpaceName(named.resval.rstring);
+        }
+        ktutRelRbItemContent(named);
+    }
     m_pFiler->setCaptureMode(true);
     // The framing entities join the database before they read their groups (their layer and
     // linetype are looked up there), under their own handle unless another object has it.
@@ -837,6 +849,22 @@ Tavo::ErrorStatus KtDbDxfInController::doBlockDefDxfin()
     if ((es = readFraming(KtDbBlockBegin::desc(), L"BLOCK", object)) != Tavo::eOk)
         return es;
     auto *begin = KtDbBlockBegin::cast(object);
+    if (begin && (modelBlock || paperBlock)) {
+        // Tables written without the block records leave the space BLOCKs naming no record, or
+        // one the file does not hold: they frame the space records made in their place.
+        KtDbObject *named = nullptr;
+        bool held = false;
+        if (!begin->ownerId().isNull()
+            && ktdbOpenKtDbObject(named, begin->ownerId(), KtDb::kForRead) == Tavo::eOk) {
+            held = KtDbBlockTableRecord::cast(named) != nullptr;
+            (void)named->close();
+        }
+        if (!held && makeMissingSpaces(modelBlock, paperBlock) == Tavo::eOk) {
+            const KtDbObjectId space = curSpace(m_pDb, paperBlock ? 1 : 0);
+            if (!space.isNull() && (begin->isWriteEnabled() || begin->upgradeOpen() == Tavo::eOk))
+                begin->setOwnerId(space);
+        }
+    }
     if (!begin || begin->ownerId().isNull()) {
         // A BLOCK that names no block record cannot be placed.
         if (object) {
@@ -929,6 +957,46 @@ Tavo::ErrorStatus KtDbDxfInController::cleanBlockAfterDxfin()
         (void)opened->close();
     }
     return complete ? Tavo::eOk : Tavo::eInvalidInput;
+}
+
+Tavo::ErrorStatus KtDbDxfInController::makeMissingSpaces(bool model, bool paper)
+{
+    KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    KtDbBlockTable *blocks = nullptr;
+    if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks) {
+        const Tavo::ErrorStatus es = imp->createDefaultBlockTable();
+        if (es != Tavo::eOk)
+            return es;
+        if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
+            return Tavo::eMissingSymbolTable;
+    }
+    const bool modelLost = model && blocks->modelSpaceId().isNull();
+    const bool paperLost = paper && blocks->paperSpaceId().isNull();
+    (void)blocks->close();
+    // The layouts may come later in the file, or be made at the end of the load: a space
+    // record without one yet is whole enough to take its entities.
+    if (paperLost)
+        (void)imp->createDefaultPaperSpace(false);
+    if (modelLost)
+        (void)imp->createDefaultModelSpace(false);
+    if (m_pDb->getBlockTable(blocks, KtDb::kForRead) != Tavo::eOk || !blocks)
+        return Tavo::eMissingSymbolTable;
+    const bool complete = (!model || blocks->modelSpaceId().isValid())
+                          && (!paper || blocks->paperSpaceId().isValid());
+    // The entities without an owner go by the header's spaces: they name the table's.
+    if (model && imp->headerVar().modelSpace().isNull() && blocks->modelSpaceId().isValid())
+        imp->setModelSpace(blocks->modelSpaceId());
+    if (paper && imp->headerVar().paperSpace().isNull() && blocks->paperSpaceId().isValid())
+        imp->setPaperSpace(blocks->paperSpaceId());
+    (void)blocks->close();
+    if (!complete)
+        return Tavo::eMissingSymbolTableRec;
+    if (modelLost || paperLost)
+        report(L"the file holds no block record of %ls; it is made new",
+               modelLost ? (paperLost ? L"its spaces" : L"*Model_Space") : L"*Paper_Space");
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbDxfInController::doAppTableDxfin()
