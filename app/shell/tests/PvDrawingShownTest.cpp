@@ -1637,3 +1637,96 @@ TEST_F(PvDrawingShownTest, AnR14DrawingsLayoutOpensOnASheetOnItsPaperLimits)
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }
+
+/// The picture runOn kept of the model and the world window it shows (window.txt: the world
+/// points of its lower left and upper right pixel corners).
+struct ShownModel
+{
+    QImage picture;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool read(const QString &folder)
+    {
+        picture =
+                QImage(folder + QStringLiteral("/model.png")).convertToFormat(QImage::Format_RGB32);
+        QFile window(folder + QStringLiteral("/window.txt"));
+        if (picture.isNull() || !window.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+        if (numbers.size() != 6)
+            return false;
+        x0 = numbers[2].toDouble();
+        y0 = numbers[3].toDouble();
+        x1 = numbers[4].toDouble();
+        y1 = numbers[5].toDouble();
+        return x1 > x0 && y1 > y0;
+    }
+
+    double pixelsPerUnit() const { return picture.width() / (x1 - x0); }
+
+    /// The world point in the picture's pixel coordinates: pixel (x, y) spans x..x + 1.
+    QPointF pixelOf(double x, double y) const
+    {
+        return QPointF((x - x0) / (x1 - x0) * picture.width(),
+                       (y1 - y) / (y1 - y0) * picture.height());
+    }
+
+    /// The pixels whose centres lie in the world box, clipped to the picture.
+    QRect pixelsIn(double left, double bottom, double right, double top) const
+    {
+        const QPointF a = pixelOf(left, top), b = pixelOf(right, bottom);
+        return QRect(QPoint(int(std::ceil(a.x() - 0.5)), int(std::ceil(a.y() - 0.5))),
+                     QPoint(int(std::floor(b.x() - 0.5)), int(std::floor(b.y() - 0.5))))
+                .intersected(picture.rect());
+    }
+};
+
+// A polyface mesh of two triangles whose shared diagonal is invisible in both, drawn after a
+// green SOLID: only its four outer edges show; the triangles' insides are the background and the
+// diagonal is not drawn (before, the mesh took the fill the SOLID left and was drawn filled).
+TEST_F(PvDrawingShownTest, APolyfaceMeshAfterAFillShowsOnlyItsVisibleEdges)
+{
+    const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/polyface_after_fill.dxf",
+                                     QStringLiteral("polyface_after_fill"));
+    ASSERT_FALSE(report.isEmpty());
+    ASSERT_EQ(report.first().toStdString(), "looked") << report.join('\n').toStdString();
+    ShownModel shown;
+    ASSERT_TRUE(shown.read(data.path()));
+    const QRgb background = backgroundOf(shown.picture);
+    // The mesh covers the square (20, 0)-(40, 20); its diagonal runs from (20, 0) to (40, 20).
+    const QPointF from = shown.pixelOf(20, 0), to = shown.pixelOf(40, 20);
+    const double side = to.x() - from.x();
+    ASSERT_GT(side, 100.0);
+    const auto drawnNear = [&](QPointF at, int reach) {
+        for (int y = int(at.y()) - reach; y <= int(at.y()) + reach; ++y)
+            for (int x = int(at.x()) - reach; x <= int(at.x()) + reach; ++x)
+                if (shown.picture.rect().contains(x, y) && shown.picture.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    for (double t : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE("along the edges at " + std::to_string(t));
+        EXPECT_TRUE(drawnNear(QPointF(from.x() + t * side, from.y()), 2)) << "bottom";
+        EXPECT_TRUE(drawnNear(QPointF(to.x(), from.y() + t * (to.y() - from.y())), 2)) << "right";
+        EXPECT_TRUE(drawnNear(QPointF(from.x() + t * side, to.y()), 2)) << "top";
+        EXPECT_TRUE(drawnNear(QPointF(from.x(), from.y() + t * (to.y() - from.y())), 2)) << "left";
+    }
+    // Inside the square, 4 pixels clear of its edges: nothing drawn but on the diagonal, and
+    // nothing drawn near it.
+    int drawnInside = 0, onDiagonal = 0;
+    for (int y = int(to.y()) + 4; y <= int(from.y()) - 4; ++y)
+        for (int x = int(from.x()) + 4; x <= int(to.x()) - 4; ++x) {
+            const QPointF c(x + 0.5, y + 0.5);
+            // The diagonal rises to the right: in pixels, x - from.x == from.y - y.
+            const double off = std::fabs((c.x() - from.x()) - (from.y() - c.y())) / std::sqrt(2.0);
+            const QRgb pixel = shown.picture.pixel(x, y);
+            if (off <= 2.0)
+                onDiagonal += pixel != background ? 1 : 0;
+            else
+                drawnInside += pixel != background ? 1 : 0;
+        }
+    std::printf("the mesh %g pixels wide: %d pixels drawn inside, %d drawn on the diagonal\n", side,
+                drawnInside, onDiagonal);
+    EXPECT_EQ(drawnInside, 0);
+    EXPECT_EQ(onDiagonal, 0);
+}
