@@ -1664,20 +1664,12 @@ struct ShownModel
 
     double pixelsPerUnit() const { return picture.width() / (x1 - x0); }
 
-    /// The world point in the picture's pixel coordinates: pixel (x, y) spans x..x + 1.
+    /// The world point in the picture's pixel coordinates, which the renderer rounds to the
+    /// pixel it draws.
     QPointF pixelOf(double x, double y) const
     {
         return QPointF((x - x0) / (x1 - x0) * picture.width(),
                        (y1 - y) / (y1 - y0) * picture.height());
-    }
-
-    /// The pixels whose centres lie in the world box, clipped to the picture.
-    QRect pixelsIn(double left, double bottom, double right, double top) const
-    {
-        const QPointF a = pixelOf(left, top), b = pixelOf(right, bottom);
-        return QRect(QPoint(int(std::ceil(a.x() - 0.5)), int(std::ceil(a.y() - 0.5))),
-                     QPoint(int(std::floor(b.x() - 0.5)), int(std::floor(b.y() - 0.5))))
-                .intersected(picture.rect());
     }
 };
 
@@ -1711,14 +1703,13 @@ TEST_F(PvDrawingShownTest, APolyfaceMeshAfterAFillShowsOnlyItsVisibleEdges)
         EXPECT_TRUE(drawnNear(QPointF(from.x() + t * side, to.y()), 2)) << "top";
         EXPECT_TRUE(drawnNear(QPointF(from.x(), from.y() + t * (to.y() - from.y())), 2)) << "left";
     }
-    // Inside the square, 4 pixels clear of its edges: nothing drawn but on the diagonal, and
-    // nothing drawn near it.
+    // Inside the square, 4 pixels clear of its edges, nothing is drawn: no face and, within 2
+    // pixels of the diagonal, no edge.
     int drawnInside = 0, onDiagonal = 0;
     for (int y = int(to.y()) + 4; y <= int(from.y()) - 4; ++y)
         for (int x = int(from.x()) + 4; x <= int(to.x()) - 4; ++x) {
-            const QPointF c(x + 0.5, y + 0.5);
             // The diagonal rises to the right: in pixels, x - from.x == from.y - y.
-            const double off = std::fabs((c.x() - from.x()) - (from.y() - c.y())) / std::sqrt(2.0);
+            const double off = std::fabs((x - from.x()) - (from.y() - y)) / std::sqrt(2.0);
             const QRgb pixel = shown.picture.pixel(x, y);
             if (off <= 2.0)
                 onDiagonal += pixel != background ? 1 : 0;
@@ -1729,4 +1720,89 @@ TEST_F(PvDrawingShownTest, APolyfaceMeshAfterAFillShowsOnlyItsVisibleEdges)
                 drawnInside, onDiagonal);
     EXPECT_EQ(drawnInside, 0);
     EXPECT_EQ(onDiagonal, 0);
+}
+
+/// How far the drawn pixels of a circular curve stray from it, in pixels beyond its half width,
+/// and the widest gap along it between drawn pixels, in degrees.
+struct CurveStray
+{
+    double farthest = 0;
+    double widestGap = 0;
+    int pixels = 0;
+};
+
+/// The pixels unlike the background within reach of the world arc about centre (cx, cy) of the
+/// radius from start through sweep degrees, a degree clear of its ends.
+CurveStray strayOf(const ShownModel &shown, double cx, double cy, double radius, double start,
+                   double sweep, double halfWidth)
+{
+    const QRgb background = backgroundOf(shown.picture);
+    const double scale = shown.pixelsPerUnit();
+    const QPointF centre = shown.pixelOf(cx, cy);
+    const double r = radius * scale, half = halfWidth * scale, reach = half + 5.0;
+    CurveStray stray;
+    std::vector<double> angles;
+    for (int y = int(centre.y() - r - reach); y <= int(centre.y() + r + reach); ++y)
+        for (int x = int(centre.x() - r - reach); x <= int(centre.x() + r + reach); ++x) {
+            if (!shown.picture.rect().contains(x, y) || shown.picture.pixel(x, y) == background)
+                continue;
+            const double dx = x - centre.x(), dy = centre.y() - y;
+            const double d = std::hypot(dx, dy);
+            double angle = std::atan2(dy, dx) * 180.0 / M_PI - start;
+            while (angle < 0)
+                angle += 360.0;
+            if (std::fabs(d - r) > reach || angle < 1.0 || angle > sweep - 1.0)
+                continue;
+            ++stray.pixels;
+            stray.farthest = std::max(stray.farthest, std::fabs(d - r) - half);
+            angles.push_back(angle);
+        }
+    std::sort(angles.begin(), angles.end());
+    for (std::size_t i = 1; i < angles.size(); ++i)
+        stray.widestGap = std::max(stray.widestGap, angles[i] - angles[i - 1]);
+    if (!angles.empty())
+        stray.widestGap =
+                std::max({stray.widestGap, angles.front() - 1.0, sweep - 1.0 - angles.back()});
+    return stray;
+}
+
+// At about a pixel a unit, in a view whose circle zoom percent is 50, arcs of 30 and 45 units
+// and a 3-unit wide polyline's bulge arc of 48 units lie as close to their true circles all along
+// them as full circles of 30 and 45 units do: within 1.75 pixels, a chord's sag of about a pixel
+// (the circles' own at this percent) and the rounding to pixels. The circles measure 1.52 and
+// 1.38, the arcs 1.55, 1.34 and 0.79; before, when the arcs took fewer chords than their
+// circles' share (two where three were due), they measured 2.84, 2.16 and 2.30.
+TEST_F(PvDrawingShownTest, ArcsLieAsCloseToTheirCirclesAsFullCirclesOfTheirSizeDo)
+{
+    const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/arcs_beside_a_circle.dxf",
+                                     QStringLiteral("arcs_beside_a_circle"));
+    ASSERT_FALSE(report.isEmpty());
+    ASSERT_EQ(report.first().toStdString(), "looked") << report.join('\n').toStdString();
+    ShownModel shown;
+    ASSERT_TRUE(shown.read(data.path()));
+    std::printf("%.3f pixels a unit\n", shown.pixelsPerUnit());
+    ASSERT_GT(shown.pixelsPerUnit(), 0.8);
+
+    struct Curve
+    {
+        const char *what;
+        double cx, cy, radius, start, sweep, halfWidth;
+    };
+
+    const Curve curves[] = {
+            {"the circle of 30", 0, 300, 30, 0, 360, 0},
+            {"the arc of 30 and 86 degrees", 80, 300, 30, 0, 86, 0},
+            {"the circle of 45", 0, 180, 45, 0, 360, 0},
+            {"the quarter arc of 45", 110, 180, 45, 0, 90, 0},
+            {"the bulge arc of 48 and 68 degrees", 250, 220, 48, 60, 68, 1.5},
+    };
+    for (const Curve &c : curves) {
+        SCOPED_TRACE(c.what);
+        const CurveStray stray =
+                strayOf(shown, c.cx, c.cy, c.radius, c.start, c.sweep, c.halfWidth);
+        std::printf("%s: %d pixels, %.2f pixels off at most, gaps of %.2f degrees at most\n",
+                    c.what, stray.pixels, stray.farthest, stray.widestGap);
+        EXPECT_LE(stray.farthest, 1.75);
+        EXPECT_LT(stray.widestGap, 3.0);
+    }
 }
