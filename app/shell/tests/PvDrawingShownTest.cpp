@@ -1490,6 +1490,29 @@ TEST_F(PvDrawingShownTest, TheColumnTextsAgreeWithAnIndependentRenderer)
             QStringLiteral("mtext_framed_columns"), 0.75, 0.8);
 }
 
+/// The runs of the picture's columns (or rows) that hold a pixel `ink` takes as ink, from first
+/// to last; a run ends where more than `gap` columns (rows) without ink follow.
+template <typename Ink>
+static std::vector<std::pair<int, int>> inkedRuns(const QImage &picture, const Ink &ink,
+                                                  bool columns, int gap)
+{
+    const int across = columns ? picture.width() : picture.height();
+    const int along = columns ? picture.height() : picture.width();
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < across; ++i) {
+        bool inked = false;
+        for (int j = 0; j < along && !inked; ++j)
+            inked = columns ? ink(i, j) : ink(j, i);
+        if (!inked)
+            continue;
+        if (runs.empty() || i - runs.back().second > gap)
+            runs.emplace_back(i, i);
+        else
+            runs.back().second = i;
+    }
+    return runs;
+}
+
 /// Two multileaders with their text frames on and red text in white frames: three paragraphs of
 /// 8-unit text, and the same three paragraphs without a text height of their own, which are
 /// drawn one unit high, in a drawing whose TEXTSIZE is 0.2. Each frame's top line runs above its
@@ -1514,18 +1537,7 @@ TEST_F(PvDrawingShownTest, AMultileadersFrameRunsAboveAndBelowItsText)
         return c.red() > 150 && c.green() > 150 && c.blue() > 150;
     };
     // The columns holding red ink, in runs apart by more than 80 pixels: one run a text.
-    std::vector<std::pair<int, int>> runs;
-    for (int x = 0; x < picture.width(); ++x) {
-        bool inked = false;
-        for (int y = 0; y < picture.height() && !inked; ++y)
-            inked = red(x, y);
-        if (!inked)
-            continue;
-        if (runs.empty() || x - runs.back().second > 80)
-            runs.emplace_back(x, x);
-        else
-            runs.back().second = x;
-    }
+    const std::vector<std::pair<int, int>> runs = inkedRuns(picture, red, true, 80);
     ASSERT_EQ(runs.size(), 2u) << "the two texts";
     for (const auto &run : runs) {
         SCOPED_TRACE("the text at x " + std::to_string(run.first));
@@ -1588,18 +1600,7 @@ TEST_F(PvDrawingShownTest, TextsOfTrueTypeFilesTheDrawingDoesNotBringAreDrawnFil
     };
     // The rows holding ink, in runs apart by more than 10 rows: one run taller than 40 rows a
     // text (the UCS icon's label is shorter).
-    std::vector<std::pair<int, int>> runs;
-    for (int y = 0; y < picture.height(); ++y) {
-        bool inked = false;
-        for (int x = 0; x < picture.width() && !inked; ++x)
-            inked = ink(x, y);
-        if (!inked)
-            continue;
-        if (runs.empty() || y - runs.back().second > 10)
-            runs.emplace_back(y, y);
-        else
-            runs.back().second = y;
-    }
+    std::vector<std::pair<int, int>> runs = inkedRuns(picture, ink, false, 10);
     runs.erase(std::remove_if(
                        runs.begin(), runs.end(),
                        [](const std::pair<int, int> &run) { return run.second - run.first <= 40; }),
