@@ -641,6 +641,9 @@ protected:
     /// Sets the sheet's view impl on the whole paper of the layout layoutId, centred, in the
     /// proportions of the drawing view; false, with nothing done, when the layout keeps no paper.
     bool fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId);
+    /// The drawing view's size in pixels, or the display device's while the view has none yet;
+    /// 0 by 0 when neither knows.
+    void viewPixelSize(int &width, int &height);
     /// When the tiled viewport record recordId holds no view the drawing saved, frames what its
     /// view impl shows as ZOOM Extents does, in the proportions of the drawing view, and writes
     /// the framing to the record (unrecorded: opening changes nothing of the drawing); the record

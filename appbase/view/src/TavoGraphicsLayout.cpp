@@ -353,19 +353,25 @@ bool TavoGraphics::fitSheetToPaper(KtGsView *impl, const KtDbObjectId &layoutId)
     // A layout without paper keeps its saved view.
     if (!(width > 1e-10) || !(height > 1e-10) || !std::isfinite(width) || !std::isfinite(height))
         return false;
-    // The view's own size when it has one yet; the device's otherwise.
     int w = 0;
     int h = 0;
-    if (dwgView)
-        dwgView->GetViewSize(w, h);
-    if ((w <= 0 || h <= 0) && getDisplayDevice())
-        getDisplayDevice()->getSize(w, h);
+    viewPixelSize(w, h);
     const double aspect = w > 0 && h > 0 ? double(w) / double(h) : 1.5;
     const double fieldHeight = std::max(height, width / aspect) * kLayoutSheetRoom;
     const KtGePoint3d centre((lower[0] + upper[0]) / 2.0, (lower[1] + upper[1]) / 2.0, 0.0);
     impl->setView(centre + KtGeVector3d::kZAxis, centre, impl->upVector(), aspect * fieldHeight,
                   fieldHeight, KtGsView::kParallel);
     return true;
+}
+
+void TavoGraphics::viewPixelSize(int &width, int &height)
+{
+    width = 0;
+    height = 0;
+    if (dwgView)
+        dwgView->GetViewSize(width, height);
+    if ((width <= 0 || height <= 0) && getDisplayDevice())
+        getDisplayDevice()->getSize(width, height);
 }
 
 void TavoGraphics::frameViewNotSaved(KtGsView *impl, const KtDbObjectId &recordId)
@@ -386,10 +392,7 @@ void TavoGraphics::frameViewNotSaved(KtGsView *impl, const KtDbObjectId &recordI
     double width = 0.0;
     int w = 0;
     int h = 0;
-    if (dwgView)
-        dwgView->GetViewSize(w, h);
-    if ((w <= 0 || h <= 0) && getDisplayDevice())
-        getDisplayDevice()->getSize(w, h);
+    viewPixelSize(w, h);
     if (!zoomExtentsFactors(impl, centre, height, &width) || w <= 0 || h <= 0) {
         (void)record->close();
         return;
