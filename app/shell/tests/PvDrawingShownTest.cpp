@@ -1243,6 +1243,41 @@ TEST_F(PvDrawingShownTest, TheMultipleInsertAgreesWithAnIndependentRenderer)
                                         QStringLiteral("multi_insert"), 0.97, 0.8);
 }
 
+/// The picture runOn kept of the model and the world window it shows (window.txt: the world
+/// points of its lower left and upper right pixel corners).
+struct ShownModel
+{
+    QImage picture;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool read(const QString &folder)
+    {
+        picture =
+                QImage(folder + QStringLiteral("/model.png")).convertToFormat(QImage::Format_RGB32);
+        QFile window(folder + QStringLiteral("/window.txt"));
+        if (picture.isNull() || !window.open(QIODevice::ReadOnly | QIODevice::Text))
+            return false;
+        const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
+        if (numbers.size() != 6)
+            return false;
+        x0 = numbers[2].toDouble();
+        y0 = numbers[3].toDouble();
+        x1 = numbers[4].toDouble();
+        y1 = numbers[5].toDouble();
+        return x1 > x0 && y1 > y0;
+    }
+
+    double pixelsPerUnit() const { return picture.width() / (x1 - x0); }
+
+    /// The world point in the picture's pixel coordinates, which the renderer rounds to the
+    /// pixel it draws.
+    QPointF pixelOf(double x, double y) const
+    {
+        return QPointF((x - x0) / (x1 - x0) * picture.width(),
+                       (y1 - y) / (y1 - y0) * picture.height());
+    }
+};
+
 /// Chinese text in a shape-font style whose big font (gbcbig.shx) is on no search path, and
 /// whose shape fonts are missing too: the characters come from an installed face that holds
 /// them, filled, where before each was the shape font's "?". Each Chinese row (a TEXT, then an
@@ -1259,16 +1294,11 @@ TEST_F(PvDrawingShownTest, ChineseTextWhoseBigFontIsMissingIsDrawnFromAnInstalle
                                      QStringLiteral("cjk_big_font_missing"));
     ASSERT_EQ(report.join('\n').toStdString(), "looked");
 
-    const QString folder = data.path();
-    const QImage picture(folder + QStringLiteral("/model.png"));
-    ASSERT_FALSE(picture.isNull());
-    QFile window(folder + QStringLiteral("/window.txt"));
-    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
-    ASSERT_EQ(numbers.size(), 6);
+    ShownModel shown;
+    ASSERT_TRUE(shown.read(data.path()));
+    const QImage &picture = shown.picture;
     // The world points of the lower left and upper right pixel corners.
-    const double x0 = numbers[2].toDouble(), y0 = numbers[3].toDouble();
-    const double x1 = numbers[4].toDouble(), y1 = numbers[5].toDouble();
+    const double x0 = shown.x0, y0 = shown.y0, x1 = shown.x1, y1 = shown.y1;
     ASSERT_GT(x1, x0);
     ASSERT_GT(y1, y0);
     const QRgb background = backgroundOf(picture);
@@ -1354,16 +1384,11 @@ TEST_F(PvDrawingShownTest, ADrawingThatSavedNoActiveViewOpensOnItsContents)
                                      QStringLiteral("no_active_view"), RunScript::kLayout);
     ASSERT_EQ(report.join('\n').toStdString(), "looked");
 
-    const QString folder = data.path();
-    const QImage picture(folder + QStringLiteral("/model.png"));
-    ASSERT_FALSE(picture.isNull());
-    QFile window(folder + QStringLiteral("/window.txt"));
-    ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
-    ASSERT_EQ(numbers.size(), 6);
+    ShownModel shown;
+    ASSERT_TRUE(shown.read(data.path()));
+    const QImage &picture = shown.picture;
     // The world points of the lower left and upper right pixel corners.
-    const double x0 = numbers[2].toDouble(), y0 = numbers[3].toDouble();
-    const double x1 = numbers[4].toDouble(), y1 = numbers[5].toDouble();
+    const double x0 = shown.x0, y0 = shown.y0, x1 = shown.x1, y1 = shown.y1;
     std::printf("the view shows (%g, %g)-(%g, %g)\n", x0, y0, x1, y1);
     // The lines' box lies inside the view and fills its width, the wider side of the box.
     EXPECT_LT(x0, 10000.0);
@@ -1638,41 +1663,6 @@ TEST_F(PvDrawingShownTest, AnR14DrawingsLayoutOpensOnASheetOnItsPaperLimits)
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
 }
-
-/// The picture runOn kept of the model and the world window it shows (window.txt: the world
-/// points of its lower left and upper right pixel corners).
-struct ShownModel
-{
-    QImage picture;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-
-    bool read(const QString &folder)
-    {
-        picture =
-                QImage(folder + QStringLiteral("/model.png")).convertToFormat(QImage::Format_RGB32);
-        QFile window(folder + QStringLiteral("/window.txt"));
-        if (picture.isNull() || !window.open(QIODevice::ReadOnly | QIODevice::Text))
-            return false;
-        const QStringList numbers = QString::fromUtf8(window.readAll()).simplified().split(' ');
-        if (numbers.size() != 6)
-            return false;
-        x0 = numbers[2].toDouble();
-        y0 = numbers[3].toDouble();
-        x1 = numbers[4].toDouble();
-        y1 = numbers[5].toDouble();
-        return x1 > x0 && y1 > y0;
-    }
-
-    double pixelsPerUnit() const { return picture.width() / (x1 - x0); }
-
-    /// The world point in the picture's pixel coordinates, which the renderer rounds to the
-    /// pixel it draws.
-    QPointF pixelOf(double x, double y) const
-    {
-        return QPointF((x - x0) / (x1 - x0) * picture.width(),
-                       (y1 - y) / (y1 - y0) * picture.height());
-    }
-};
 
 // A polyface mesh of two triangles whose shared diagonal is invisible in both, drawn after a
 // green SOLID: only its four outer edges show; the triangles' insides are the background and the
