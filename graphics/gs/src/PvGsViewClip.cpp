@@ -12,6 +12,7 @@
 #include "KtDbSystemInternals.h"
 #include "KtDbViewport.h"
 #include "KtGeTol.h"
+#include "KtGiBaseVectorizer.h"
 #include "PvGiClipBoundaryBuilder.h"
 #include "PvGiLayerTraitsData.h"
 #include "PvGrMatrix3d.h"
@@ -34,6 +35,19 @@
 #include "CGrPolygonRegion.h"
 
 namespace {
+
+/// What a layer is handed to draw itself for one layout viewport: it draws nothing, names that
+/// viewport, and keeps in its traits holder the traits the layer gives there.
+class PvClipLayerViewportDraw : public KtGiBaseVectorizer
+{
+public:
+    explicit PvClipLayerViewportDraw(KtDbObjectId viewportId) : m_viewportId(viewportId) {}
+
+    KtDbObjectId viewportObjectId() const override { return m_viewportId; }
+
+private:
+    KtDbObjectId m_viewportId;
+};
 
 /// value rounded half away from zero to a whole device coordinate, held inside the 32-bit
 /// range; NaN gives 0.
@@ -637,12 +651,14 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
         (void)layers->close();
     }
 
-    // A layer may have a transparency of its own in the view's viewport, which files bring.
+    // A layer may look different in the layout viewport the view shows: its colour, linetype,
+    // lineweight, plot style and transparency may each be its own there.
     KtDbObjectId viewportId;
     if (KtDbViewport *viewport = getConnectedViewport()) {
         viewportId = viewport->objectId();
         (void)viewport->close();
     }
+    PvClipLayerViewportDraw viewportDraw(viewportId);
 
     // The drawing's layers; each lends its record to the external layers it stands for.
     KtDbLayerTable *layers = nullptr;
@@ -679,6 +695,16 @@ bool PvGsViewImpl::initLayerInfoImp(KtDbDatabase *database)
         traits->color = layer->entityColor();
         traits->linetypeId = layer->linetypeObjectId();
         traits->plotStyleNameId = layer->plotStyleNameId();
+        // A layer answers false from worldDraw when it has overrides for some viewport; it then
+        // gives the traits of this one through viewportDraw.
+        if (!viewportId.isNull() && !layer->worldDraw(&viewportDraw)) {
+            layer->viewportDraw(&viewportDraw);
+            const KtGiSubEntityTraits &drawn = viewportDraw.subEntityTraits();
+            traits->color = drawn.trueColor();
+            traits->linetypeId = drawn.lineTypeId();
+            traits->lineweight = static_cast<int>(drawn.lineWeight());
+            (void)drawn.getPlotStyleNameId(traits->plotStyleNameId);
+        }
         bool isOverride = false;
         const auto *layerImp = static_cast<const KtDbLayerTableRecordImp *>(
                 KtDbSystemInternals::getImpObject(layer));
