@@ -747,6 +747,55 @@ TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
     }
 }
 
+// A layout of two viewports onto one blue square (a SOLID by layer) whose layer is red in the
+// left viewport alone prints the square red on the left and blue on the right, as it is shown.
+TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
+{
+    PrintSeen seen;
+    QString skipped;
+    runPrint(false, seen, skipped,
+             QStringLiteral(PV_PRINT_TESTDATA
+                            "/../../shell/tests/testdata/layer-colour-in-one-viewport.dxf"),
+             true);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << skipped.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+    QProcess render;
+    const QString base = data.path() + QStringLiteral("/page");
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                              QStringLiteral("-singlefile"), g_printPdf, base});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage picture(base + QStringLiteral(".ppm"));
+    ASSERT_FALSE(picture.isNull());
+    const auto near = [](QRgb pixel, int r, int g, int b) {
+        return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
+               && std::abs(qBlue(pixel) - b) <= 6;
+    };
+    int red = 0, blue = 0;
+    int lastRed = -1, firstBlue = picture.width();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (near(pixel, 255, 0, 0)) {
+                ++red;
+                lastRed = std::max(lastRed, x);
+            } else if (near(pixel, 0, 0, 255)) {
+                ++blue;
+                firstBlue = std::min(firstBlue, x);
+            }
+        }
+    // The layout fitted to the page: each square about 240 pixels a side at 100 dots per inch.
+    EXPECT_GT(red, 30000) << "the square of the left viewport is not printed red";
+    EXPECT_GT(blue, 30000) << "the square of the right viewport is not printed blue";
+    EXPECT_LT(lastRed, firstBlue) << "red printed right of blue";
+    const QString screenshots = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        (void)picture.save(QDir(screenshots)
+                                   .absoluteFilePath(QStringLiteral(
+                                           "print-layer-colour-in-one-viewport-page.png")));
+}
+
 TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)
 {
     const QString original =

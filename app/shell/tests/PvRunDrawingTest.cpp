@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -256,6 +257,51 @@ TEST_F(PvRunDrawingTest, ATransparentSolidShowsTheLineUnderIt)
             {
                 g_grabView = true;
                 std::_Exit(blendedShown(pvRunShowing(drawing, argc, argv)));
+            },
+            ::testing::ExitedWithCode(0), "");
+}
+
+/// code when the grabbed view shows the square of layer-colour-in-one-viewport.dxf red in the
+/// left viewport and blue in the right one, and neither colour on the other side; 94 otherwise.
+int layerColourByViewportShown(int code)
+{
+    const auto near = [](QRgb pixel, int r, int g, int b) {
+        return std::abs(qRed(pixel) - r) <= 3 && std::abs(qGreen(pixel) - g) <= 3
+               && std::abs(qBlue(pixel) - b) <= 3;
+    };
+    int red = 0, blue = 0;
+    int lastRed = -1, firstBlue = g_viewPicture.width();
+    for (int y = 0; y < g_viewPicture.height(); ++y)
+        for (int x = 0; x < g_viewPicture.width(); ++x) {
+            const QRgb pixel = g_viewPicture.pixel(x, y);
+            if (near(pixel, 255, 0, 0)) {
+                ++red;
+                lastRed = std::max(lastRed, x);
+            } else if (near(pixel, 0, 0, 255)) {
+                ++blue;
+                firstBlue = std::min(firstBlue, x);
+            }
+        }
+    if (red > 2000 && blue > 2000 && lastRed < firstBlue)
+        return code;
+    std::fprintf(stderr, "%dx%d picture: %d red pixels up to x %d, %d blue from x %d\n",
+                 g_viewPicture.width(), g_viewPicture.height(), red, lastRed, blue, firstBlue);
+    return 94;
+}
+
+// A layout of two viewports onto one blue square (a SOLID by layer): the layer is red in the
+// left viewport alone, as the file gives it, so the square is shown red there and blue in the
+// right one.
+TEST_F(PvRunDrawingTest, ALayersColourInOneLayoutViewportIsShownThereOnly)
+{
+    const QString drawing = data.path() + QStringLiteral("/x.dxf");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_TESTDATA_DIR "/layer-colour-in-one-viewport.dxf"),
+                            drawing));
+    char **argv = arguments({drawing.toUtf8()});
+    EXPECT_EXIT(
+            {
+                g_grabView = true;
+                std::_Exit(layerColourByViewportShown(pvRunShowing(drawing, argc, argv)));
             },
             ::testing::ExitedWithCode(0), "");
 }
