@@ -109,18 +109,37 @@ int recordAndCancelFileDialog(PvQtFileDialog &dialog)
 /// Where the child writes its findings, one a line; "looked" first once the drawing showed.
 QString g_report;
 
-/// Where the paper lies in a picture of a layout: the box of the pixels of the picture's most
-/// frequent colour, which is the sheet's and not the grey around it. Empty when the sheet is
-/// centred (within two pixels each way) and fills four fifths of the view's width or height;
-/// otherwise what is wrong.
+/// The width over the height the sheet of the layout the run switches to should have on screen;
+/// 0 leaves its proportions unchecked.
+double g_sheetAspect = 0.0;
+
+/// Where the paper lies in a picture of a layout: the box of the pixels of the colour found most
+/// often besides the grey around the sheet. That grey is left out of the count because a sheet
+/// whose shape differs from the view's, a portrait one in a wide view, covers less of it than
+/// the grey does. Empty when the sheet is centred (within two pixels each way), fills four fifths
+/// of the view's width or height and, where g_sheetAspect is set, has those proportions within
+/// 2 %; otherwise what is wrong.
 QString sheetPlacement(const QImage &picture)
 {
     constexpr QRgb kSurround = 0xA9A9A9;
-    const QRgb paper = backgroundOf(picture);
-    if ((paper & 0xFFFFFFu) == kSurround)
-        return QStringLiteral("the grey around the sheet covers more of the view than the sheet");
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) != kSurround)
+                ++counts[picture.pixel(x, y)];
+    QRgb paper = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            paper = it.key();
+        }
     const int w = picture.width();
     const int h = picture.height();
+    // A sheet's paper is a ninth of the samples or more; the strokes and the icon on the grey
+    // are not.
+    if (9 * most < ((w + 2) / 3) * ((h + 2) / 3))
+        return QStringLiteral("no sheet: the grey around the sheet covers nearly all the view");
     int left = w, top = h, right = -1, bottom = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -131,10 +150,14 @@ QString sheetPlacement(const QImage &picture)
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
     const bool centred =
             std::abs(left - (w - 1 - right)) <= 2 && std::abs(top - (h - 1 - bottom)) <= 2;
-    const bool fills = right - left + 1 >= 0.8 * w || bottom - top + 1 >= 0.8 * h;
-    if (centred && fills)
+    const bool fills = width >= 0.8 * w || height >= 0.8 * h;
+    const bool shaped =
+            g_sheetAspect <= 0.0 || std::abs(double(width) / height / g_sheetAspect - 1.0) <= 0.02;
+    if (centred && fills && shaped)
         return {};
     return QStringLiteral("the sheet lies at (%1, %2)-(%3, %4) in a view of %5 x %6")
             .arg(left)
@@ -1017,6 +1040,7 @@ protected:
                     g_pictureName = pictureName;
                     g_script = script;
                     g_layoutName = layoutName;
+                    g_sheetAspect = sheetAspect;
                     // ZOOM Extents on the sheet changes the drawing's view: closing it asks
                     // whether to save, and is told no.
                     if (script == RunScript::kPaperSpace)
@@ -1096,6 +1120,9 @@ protected:
     }
 
     QString skipped;
+    /// The proportions the sheet of the layout runOn switches to must have; 0 leaves them
+    /// unchecked.
+    double sheetAspect = 0.0;
 };
 
 TEST_F(PvDrawingShownTest, TheSampleShowsItsExtentsAndSwitchesToTheSheetAndBack)
@@ -1662,6 +1689,31 @@ TEST_F(PvDrawingShownTest, AnR14DrawingsLayoutOpensOnASheetOnItsPaperLimits)
     if (report == QStringList{QStringLiteral("missing")})
         GTEST_SKIP() << "corpus drawing missing";
     EXPECT_EQ(report.join('\n').toStdString(), "looked");
+}
+
+// A drawing as ezdxf writes it, with a sheet on each of its two layouts: the default Layout1
+// keeps a paper of 420 x 297 mm turned a quarter (plot rotation 1) and no viewport, so it is a
+// portrait sheet 297 wide in a wide view; "Sheet" is a page set up on 420 x 297 mm, unturned,
+// with margins of 10 and a viewport onto the model. Each opens on its whole sheet, centred and
+// in its paper's proportions (before, the portrait sheet was taken for the grey around it).
+TEST_F(PvDrawingShownTest, TheLayoutsOfAnEzdxfDrawingOpenOnTheirWholeSheets)
+{
+    const struct
+    {
+        const char *layout;
+        double aspect;
+    } cases[] = {{"Layout1", 297.0 / 420.0}, {"Sheet", 420.0 / 297.0}};
+
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.layout);
+        // Each run opens a fresh copy of the fixture.
+        (void)QFile::remove(data.path() + QStringLiteral("/ezdxf_layouts.dxf"));
+        sheetAspect = one.aspect;
+        const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/ezdxf_layouts.dxf",
+                                         QStringLiteral("ezdxf_") + QLatin1String(one.layout),
+                                         RunScript::kLayout, QLatin1String(one.layout));
+        EXPECT_EQ(report.join('\n').toStdString(), "looked");
+    }
 }
 
 // A polyface mesh of two triangles whose shared diagonal is invisible in both, drawn after a
