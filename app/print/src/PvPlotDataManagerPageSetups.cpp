@@ -293,13 +293,16 @@ bool pageSetupPdfPaperTurns(const PvPlotConfigData &record, int orientationCode)
 }
 
 /// The printer's page: the record's paper in millimetres, a standard size when it is close to
-/// one, turned to landscape when the paper is wide.
+/// one, turned to landscape when the paper is wide. The page is painted from its corner: the
+/// record's printable area counts from the paper's edge, and a PDF page has no physical offset
+/// that the printer's own margins would stand for.
 void pageSetupLayPdfPage(QPrinter &printer, const PvPlotConfigData &record)
 {
     const double width = record.paperSizeX;
     const double height = record.paperSizeY;
     if (!(width > 0.0 && height > 0.0))
         return;
+    printer.setFullPage(true);
     const QPageSize size(QSizeF(std::min(width, height), std::max(width, height)),
                          QPageSize::Millimeter);
     if (!size.isValid())
@@ -572,6 +575,10 @@ void PvPlotDataManager::DoPrint(const wchar_t *deviceName)
     if (record->printerType == 2 && printer && printer->outputFormat() == QPrinter::PdfFormat) {
         if (pageSetupPdfPaperTurns(*record, m_nOrientationCode)) {
             pageSetupTurnPaper(*record);
+            // The plot turns back on the turned paper before anything is measured: a layout's
+            // plotted area is what the last measure left, and one taken with the old rotation
+            // would be the upright paper's, cutting the sheet at that paper's width.
+            calPlotRotation(m_nOrientationCode);
             updateDlgDisplay();
         }
         pageSetupLayPdfPage(*printer, *record);
