@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
+#include <QPointF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -752,7 +753,10 @@ TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
 // left viewport alone prints the square whole, red on the left and blue on the right, as it is
 // shown. The right viewport's frame runs past the printable width of the ANSI A paper: the ink
 // reaches the printable area's right edge and stops there, on the wide page of the landscape
-// layout as on the upright page of the portrait one.
+// layout as on the upright page of the portrait one. The landscape sheet lies on the wide page
+// as it lies on an upright page turned to be read: the upright paper's printable area begins
+// 5.79 mm from its left and bottom edges and 17.79 mm from the others, and its top edge is the
+// wide page's left; the plot's origin moves the sheet along the sheet's own axes.
 TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
 {
     struct Case
@@ -761,16 +765,21 @@ TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
         QString drawing;
         double pageWidth, pageHeight; ///< points
         double squareMm;              ///< the side of each printed square at 1:1
+        QPointF redCorner;            ///< the red square's lower-left corner on the page, mm
     };
 
+    const double narrow = 5.79375, wide = 17.79375;
     const Case cases[] = {
             {"a landscape layout on the turned paper",
              QStringLiteral(PV_PRINT_TESTDATA
                             "/../../shell/tests/testdata/layer-colour-in-one-viewport.dxf"),
-             792.0, 612.0, 100.0},
+             792.0, 612.0, 100.0, QPointF(wide + 25.0, narrow + 58.0)},
+            {"a landscape layout with a plot origin of (0, 10) mm",
+             QStringLiteral(PV_PRINT_TESTDATA "/plot-origin-layer-colour-in-one-viewport.dxf"),
+             792.0, 612.0, 100.0, QPointF(wide + 25.0, narrow + 68.0)},
             {"a portrait layout",
              QStringLiteral(PV_PRINT_TESTDATA "/portrait-layer-colour-in-one-viewport.dxf"), 612.0,
-             792.0, 75.0},
+             792.0, 75.0, QPointF(narrow + 17.5, narrow + 162.5)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -824,6 +833,9 @@ TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
         EXPECT_NEAR(blueBox.width(), side, 3.0) << "the blue square is cut";
         EXPECT_NEAR(blueBox.height(), side, 3.0) << "the blue square is cut";
         EXPECT_LT(redBox.right(), blueBox.left()) << "red printed right of blue";
+        const double mmPerPixel = 25.4 / 100.0;
+        EXPECT_NEAR(redBox.left() * mmPerPixel, c.redCorner.x(), 1.0);
+        EXPECT_NEAR((picture.height() - 1 - redBox.bottom()) * mmPerPixel, c.redCorner.y(), 1.0);
         // The printable area's right edge on the page, in pixels from its left.
         const double printableRight = numbers[5].toDouble() / 25.4 * 100.0;
         EXPECT_NEAR(lastInk, printableRight, 3.0)
