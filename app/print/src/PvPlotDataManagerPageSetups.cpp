@@ -259,26 +259,27 @@ CStdStr<wchar_t> pageSetupTurnedPaperName(const PvPlotConfigData &record)
     return record.paperSize;
 }
 
-/// Turns the record's paper a quarter clockwise: the wide paper becomes upright and the upright
-/// one wide, with its printable area and offsets, and takes the name of the turned paper. The
-/// rotation is the caller's to set again.
+/// Turns the record's paper a quarter anticlockwise, as a sheet printed turned on the paper is
+/// turned to be read: the wide paper becomes upright and the upright one wide, with its printable
+/// area, and takes the name of the turned paper. The plot's origin stays as it is: it counts
+/// along the plot's axes, which the rotation the caller sets again keeps where they were on the
+/// sheet as it is read.
 void pageSetupTurnPaper(PvPlotConfigData &record)
 {
     record.paperSize = pageSetupTurnedPaperName(record);
-    const double width = record.paperSizeX;
+    const double height = record.paperSizeY;
     const double llx = record.leftMarginX;
     const double lly = record.leftMarginY;
     const double urx = record.rightMarginX;
     const double ury = record.rightMarginY;
-    record.paperSizeX = record.paperSizeY;
-    record.paperSizeY = width;
-    record.leftMarginX = lly;
-    record.leftMarginY = width - urx;
-    record.rightMarginX = ury;
-    record.rightMarginY = width - llx;
+    record.paperSizeY = record.paperSizeX;
+    record.paperSizeX = height;
+    record.leftMarginX = height - ury;
+    record.leftMarginY = llx;
+    record.rightMarginX = height - lly;
+    record.rightMarginY = urx;
     std::swap(record.printableWidth, record.printableHeight);
     std::swap(record.physicalOffsetX, record.physicalOffsetY);
-    std::swap(record.offsetX, record.offsetY);
 }
 
 /// A PDF file has no paper of its own: its page is the record's paper, upright or wide as the
@@ -293,13 +294,16 @@ bool pageSetupPdfPaperTurns(const PvPlotConfigData &record, int orientationCode)
 }
 
 /// The printer's page: the record's paper in millimetres, a standard size when it is close to
-/// one, turned to landscape when the paper is wide.
+/// one, turned to landscape when the paper is wide. The page is painted from its corner: the
+/// record's printable area counts from the paper's edge, and a PDF page has no physical offset
+/// that the printer's own margins would stand for.
 void pageSetupLayPdfPage(QPrinter &printer, const PvPlotConfigData &record)
 {
     const double width = record.paperSizeX;
     const double height = record.paperSizeY;
     if (!(width > 0.0 && height > 0.0))
         return;
+    printer.setFullPage(true);
     const QPageSize size(QSizeF(std::min(width, height), std::max(width, height)),
                          QPageSize::Millimeter);
     if (!size.isValid())
@@ -572,6 +576,10 @@ void PvPlotDataManager::DoPrint(const wchar_t *deviceName)
     if (record->printerType == 2 && printer && printer->outputFormat() == QPrinter::PdfFormat) {
         if (pageSetupPdfPaperTurns(*record, m_nOrientationCode)) {
             pageSetupTurnPaper(*record);
+            // The plot turns back on the turned paper before anything is measured: a layout's
+            // plotted area is what the last measure left, and one taken with the old rotation
+            // would be the upright paper's, cutting the sheet at that paper's width.
+            calPlotRotation(m_nOrientationCode);
             updateDlgDisplay();
         }
         pageSetupLayPdfPage(*printer, *record);

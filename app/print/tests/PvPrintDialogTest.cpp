@@ -204,19 +204,21 @@ TEST_F(PvPrintDialogTest, ThePaperChangedToInThePanelIsThePlotsAndTheLayoutKeeps
         QPageLayout::Orientation orientation;
         const wchar_t *plotted;
         double width, height;
+        /// The printable area's left edge: the upright paper's top margin on a turned paper.
+        double left;
     };
 
     // The layout: ANSI A upright, turned a quarter (landscape). A turned paper is named as the
     // device names the paper of its shape; one the device does not list is laid as it is.
     const Case cases[] = {
             {"the layout's paper", QPageSize::Custom, QPageLayout::Landscape,
-             L"ANSI_A_(11.00_x_8.50_Inches)", 279.4, 215.9},
+             L"ANSI_A_(11.00_x_8.50_Inches)", 279.4, 215.9, 17.79375},
             {"A3 landscape", QPageSize::A3, QPageLayout::Landscape, L"ISO_A3_(420.00_x_297.00_MM)",
-             420, 297},
+             420, 297, 17.79375},
             {"A3 portrait", QPageSize::A3, QPageLayout::Portrait, L"ISO_A3_(297.00_x_420.00_MM)",
-             297, 420},
+             297, 420, 5.79375},
             {"A5 landscape, not on the device", QPageSize::A5, QPageLayout::Landscape,
-             L"A5_(210.00_x_148.00_MM)", 210, 148},
+             L"A5_(210.00_x_148.00_MM)", 210, 148, 17.79375},
     };
     ASSERT_TRUE(setCurrentLayout(L"Layout1"));
     PvPlotConfigData data =
@@ -240,8 +242,8 @@ TEST_F(PvPrintDialogTest, ThePaperChangedToInThePanelIsThePlotsAndTheLayoutKeeps
         EXPECT_EQ(record().paperSize.toStdWString(), std::wstring(c.plotted));
         EXPECT_NEAR(record().paperSizeX, c.width, 1e-6);
         EXPECT_NEAR(record().paperSizeY, c.height, 1e-6);
-        // The device's margins, turned with the paper.
-        EXPECT_NEAR(record().leftMarginX, 5.79375, 1e-6);
+        // The device's margins, turned with the paper as the sheet printed turned is read.
+        EXPECT_NEAR(record().leftMarginX, c.left, 1e-6);
         EXPECT_NEAR(record().printableWidth, c.width - 5.79375 - 17.79375, 1e-6);
         EXPECT_EQ(record().plotRotation, 0);
         // The PDF page is the plotted paper.

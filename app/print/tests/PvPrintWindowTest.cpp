@@ -29,10 +29,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
+#include <QPointF>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -748,52 +750,106 @@ TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
 }
 
 // A layout of two viewports onto one blue square (a SOLID by layer) whose layer is red in the
-// left viewport alone prints the square red on the left and blue on the right, as it is shown.
+// left viewport alone prints the square whole, red on the left and blue on the right, as it is
+// shown. The right viewport's frame runs past the printable width of the ANSI A paper: the ink
+// reaches the printable area's right edge and stops there, on the wide page of the landscape
+// layout as on the upright page of the portrait one. The landscape sheet lies on the wide page
+// as it lies on an upright page turned to be read: the upright paper's printable area begins
+// 5.79 mm from its left and bottom edges and 17.79 mm from the others, and its top edge is the
+// wide page's left; the plot's origin moves the sheet along the sheet's own axes.
 TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
 {
-    PrintSeen seen;
-    QString skipped;
-    runPrint(false, seen, skipped,
+    struct Case
+    {
+        const char *name;
+        QString drawing;
+        double pageWidth, pageHeight; ///< points
+        double squareMm;              ///< the side of each printed square at 1:1
+        QPointF redCorner;            ///< the red square's lower-left corner on the page, mm
+    };
+
+    const double narrow = 5.79375, wide = 17.79375;
+    const Case cases[] = {
+            {"a landscape layout on the turned paper",
              QStringLiteral(PV_PRINT_TESTDATA
                             "/../../shell/tests/testdata/layer-colour-in-one-viewport.dxf"),
-             true);
-    if (!skipped.isEmpty())
-        GTEST_SKIP() << skipped.toStdString();
-    ASSERT_TRUE(QFileInfo::exists(g_printPdf));
-    QProcess render;
-    const QString base = data.path() + QStringLiteral("/page");
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                              QStringLiteral("-singlefile"), g_printPdf, base});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    const QImage picture(base + QStringLiteral(".ppm"));
-    ASSERT_FALSE(picture.isNull());
-    const auto near = [](QRgb pixel, int r, int g, int b) {
-        return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
-               && std::abs(qBlue(pixel) - b) <= 6;
+             792.0, 612.0, 100.0, QPointF(wide + 25.0, narrow + 58.0)},
+            {"a landscape layout with a plot origin of (0, 10) mm",
+             QStringLiteral(PV_PRINT_TESTDATA "/plot-origin-layer-colour-in-one-viewport.dxf"),
+             792.0, 612.0, 100.0, QPointF(wide + 25.0, narrow + 68.0)},
+            {"a portrait layout",
+             QStringLiteral(PV_PRINT_TESTDATA "/portrait-layer-colour-in-one-viewport.dxf"), 612.0,
+             792.0, 75.0, QPointF(narrow + 17.5, narrow + 162.5)},
     };
-    int red = 0, blue = 0;
-    int lastRed = -1, firstBlue = picture.width();
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            if (near(pixel, 255, 0, 0)) {
-                ++red;
-                lastRed = std::max(lastRed, x);
-            } else if (near(pixel, 0, 0, 255)) {
-                ++blue;
-                firstBlue = std::min(firstBlue, x);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)QFile::remove(g_printPdf);
+        (void)QFile::remove(g_printReport);
+        PrintSeen seen;
+        QString skipped;
+        runPrint(false, seen, skipped, c.drawing, true);
+        if (!skipped.isEmpty())
+            GTEST_SKIP() << skipped.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(g_printPdf));
+        PdfInfo info;
+        ASSERT_TRUE(pvReadPdfInfo(g_printPdf, info));
+        EXPECT_NEAR(info.width, c.pageWidth, 1.0);
+        EXPECT_NEAR(info.height, c.pageHeight, 1.0);
+        const QStringList numbers = seen.paper.split(' ');
+        ASSERT_EQ(numbers.size(), 9) << seen.paper.toStdString();
+
+        QProcess render;
+        const QString base = data.path() + QStringLiteral("/page");
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                                  QStringLiteral("-singlefile"), g_printPdf, base});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QImage picture(base + QStringLiteral(".ppm"));
+        ASSERT_FALSE(picture.isNull());
+        const auto near = [](QRgb pixel, int r, int g, int b) {
+            return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
+                   && std::abs(qBlue(pixel) - b) <= 6;
+        };
+        int red = 0, blue = 0;
+        QRect redBox, blueBox;
+        int lastInk = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qGray(pixel) < 200)
+                    lastInk = std::max(lastInk, x);
+                if (near(pixel, 255, 0, 0)) {
+                    ++red;
+                    redBox |= QRect(x, y, 1, 1);
+                } else if (near(pixel, 0, 0, 255)) {
+                    ++blue;
+                    blueBox |= QRect(x, y, 1, 1);
+                }
             }
-        }
-    // The layout fitted to the page: each square about 240 pixels a side at 100 dots per inch.
-    EXPECT_GT(red, 30000) << "the square of the left viewport is not printed red";
-    EXPECT_GT(blue, 30000) << "the square of the right viewport is not printed blue";
-    EXPECT_LT(lastRed, firstBlue) << "red printed right of blue";
-    const QString screenshots = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
-    if (!screenshots.isEmpty())
-        (void)picture.save(QDir(screenshots)
-                                   .absoluteFilePath(QStringLiteral(
-                                           "print-layer-colour-in-one-viewport-page.png")));
+        const double side = c.squareMm / 25.4 * 100.0;
+        EXPECT_GT(red, 0.95 * side * side) << "the square of the left viewport is not printed red";
+        EXPECT_GT(blue, 0.95 * side * side)
+                << "the square of the right viewport is not printed blue";
+        EXPECT_NEAR(blueBox.width(), side, 3.0) << "the blue square is cut";
+        EXPECT_NEAR(blueBox.height(), side, 3.0) << "the blue square is cut";
+        EXPECT_LT(redBox.right(), blueBox.left()) << "red printed right of blue";
+        const double mmPerPixel = 25.4 / 100.0;
+        EXPECT_NEAR(redBox.left() * mmPerPixel, c.redCorner.x(), 1.0);
+        EXPECT_NEAR((picture.height() - 1 - redBox.bottom()) * mmPerPixel, c.redCorner.y(), 1.0);
+        // The printable area's right edge on the page, in pixels from its left.
+        const double printableRight = numbers[5].toDouble() / 25.4 * 100.0;
+        EXPECT_NEAR(lastInk, printableRight, 3.0)
+                << "the ink stops short of the printable area's right edge, or runs past it";
+        const QString screenshots = qEnvironmentVariable("PV_PRINT_SCREENSHOT_DIR");
+        if (!screenshots.isEmpty())
+            (void)picture.save(
+                    QDir(screenshots)
+                            .absoluteFilePath(
+                                    QStringLiteral("print-layer-colour-in-one-viewport-%1-page.png")
+                                            .arg(c.pageWidth > c.pageHeight
+                                                         ? QStringLiteral("landscape")
+                                                         : QStringLiteral("portrait"))));
+    }
 }
 
 TEST_F(PvPrintWindowTest, AWindowPickedInTheDrawingBringsThePanelBack)
