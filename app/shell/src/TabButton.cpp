@@ -106,6 +106,10 @@ void TabButton::slotRemoveAction(int index)
         return;
     if (index == 0 && m_tabBar && m_tabBar->count() == 0)
         emit closeAll();
+    // The tab's close has run by now. A drawing that stays open (its close waits for an open,
+    // or its save question was cancelled) keeps its tab, and so keeps its entry.
+    if (m_tabBar && m_tabBar->count() >= entries.size())
+        return;
     if (index >= 0 && index < entries.size()) {
         QAction *entry = entries.at(index);
         m_menu->removeAction(entry);
