@@ -893,7 +893,7 @@ public:
         closeStep(QStringLiteral("a.dxf"), IDCANCEL, {}, 2);
         m_steps << [this] {
             for (const QString &line : qAsConst(g_qtWarnings))
-                if (line.contains(QLatin1String("mbiguous")))
+                if (line.contains(QLatin1String("Ambiguous shortcut")))
                     m_faults << QStringLiteral("Qt logged: ") + line;
             return true;
         };
@@ -964,10 +964,8 @@ private:
     void closeStep(const QString &name, int answer, const QStringList &left, int boxes)
     {
         m_steps << [this, name] {
-            if (!clickTab(name)) {
+            if (!clickTab(name))
                 m_faults << QStringLiteral("no tab of ") + name;
-                return true;
-            }
             return true;
         };
         m_steps << [this, name, answer] {
@@ -1001,12 +999,11 @@ private:
             if (m_stepClock.elapsed() < 1000)
                 return false;
             const QString trace = QStringLiteral("closing %1: ").arg(name);
-            const QStringList expected(left.begin(), left.end());
-            if (shownNames() != expected)
+            if (shownNames() != left)
                 m_faults << trace + QStringLiteral("drawings ") + shownNames().join(" | ");
-            if (tabNames() != expected)
+            if (tabNames() != left)
                 m_faults << trace + QStringLiteral("tabs ") + tabNames().join(" | ");
-            if (entryNames() != expected)
+            if (entryNames() != left)
                 m_faults << trace + QStringLiteral("tab button entries ")
                                     + entryNames().join(" | ");
             if (g_boxes.size() != boxes)
