@@ -631,6 +631,25 @@ void closeTheDrawingsWindow(PVUI::Application *app)
         (void)window->frame()->close();
 }
 
+/// Makes the route's drawing the current one, modified when modified with its next save question
+/// cancelled, and presses Ctrl+W three times.
+void pressCloseThrice(PVUI::Application *app, bool modified)
+{
+    PVUI::DrawingWindow *window = targetWindow(app);
+    PVUI::DrawingDoc *doc = window && window->view() ? window->view()->dwgDoc() : nullptr;
+    TavoDocData *data = doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
+    if (!data) {
+        g_runFaults << QStringLiteral("no document data of ") + g_routeTarget;
+        return;
+    }
+    if (modified) {
+        data->_dbmod = 1;
+        g_cancelNextSaveQuestion = true;
+    }
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+}
+
 const char kRefused[] = "columns 2018.dxf";
 const char kOpen[] = "open.dxf";
 
@@ -676,23 +695,13 @@ const RouteWhileBoxWaits kRoutesWhileBoxWaits[] = {
              (void)tavoPostMessageToWnd(kPostGivenMessage, kWmCommand, kCmdCloseAllDrawings, 0);
          },
          ""},
-        // A modified drawing asks once whatever the number of closes asked: its question
-        // cancelled, it stays until the program's close asks again, answered No.
+        // However often its close is asked, a drawing is closed once, and a modified one asks
+        // once: its question cancelled, it stays until the program's close asks again,
+        // answered No.
+        {"Ctrl+W three times", kOpen, [](PVUI::Application *app) { pressCloseThrice(app, false); },
+         ""},
         {"Ctrl+W three times on a modified drawing", kOpen,
-         [](PVUI::Application *app) {
-             PVUI::DrawingWindow *window = targetWindow(app);
-             PVUI::DrawingDoc *doc = window && window->view() ? window->view()->dwgDoc() : nullptr;
-             TavoDocData *data = doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
-             if (!data) {
-                 g_runFaults << QStringLiteral("no document data of ") + g_routeTarget;
-                 return;
-             }
-             data->_dbmod = 1;
-             g_cancelNextSaveQuestion = true;
-             for (int press = 0; press < 3; ++press)
-                 QTest::keyClick(app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
-         },
-         kOpen, 3},
+         [](PVUI::Application *app) { pressCloseThrice(app, true); }, kOpen, 3},
 };
 
 /// The child's side of a run that asks File > Open for asked with the command line's drawing
