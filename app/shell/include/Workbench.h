@@ -53,8 +53,9 @@ public:
 
     /// Whether a close must wait while a drawing opens: its refusal or question box runs an
     /// event loop, and the documents are in use until the open is over. When it must, retry
-    /// is called later, in a pass of the event loop, for as long as retrier lives.
-    bool closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry) const;
+    /// is called later, in a pass of the event loop, for as long as retrier lives; a close
+    /// asked again for retrier while its retry waits is that same close and adds none.
+    bool closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry);
 
     const QList<DrawingWindow *> &drawingWindows() const { return m_drawingWindows; }
 
@@ -147,6 +148,8 @@ private:
     /// While an open that attaches the tool windows once it succeeds runs.
     bool m_openAttachesToolWindows = false;
     qint32 m_lastRemovedIndex = 0;
+    /// The objects whose close waits for an open, each with one retry to come.
+    QList<QPointer<QObject>> m_closeRetriers;
     /// The last plot dialog, kept until the next plot command; it goes with its main window.
     QPointer<PvPrintDialog> m_printDialog;
 };

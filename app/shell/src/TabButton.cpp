@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
@@ -101,17 +102,40 @@ void TabButton::slotActiveAction(int index)
 
 void TabButton::slotRemoveAction(int index)
 {
-    const QList<QAction *> entries = drawingEntries();
-    if (entries.isEmpty())
+    if (drawingEntries().isEmpty())
         return;
     if (index == 0 && m_tabBar && m_tabBar->count() == 0)
         emit closeAll();
-    if (index >= 0 && index < entries.size()) {
-        QAction *entry = entries.at(index);
-        m_menu->removeAction(entry);
-        m_entries.remove(m_entries.key(entry, nullptr));
-        delete entry;
+    // The tab's close has run by now. A drawing that stays open (its close waits for an open,
+    // or its save question was cancelled) keeps its sub-window and its tab, and so its entry.
+    // In an MDI area the entries that go are those of the sub-windows it no longer holds: a
+    // moved tab's position names another drawing's entry.
+    bool removed = false;
+    if (auto *area = m_tabBar ? qobject_cast<QMdiArea *>(m_tabBar->parentWidget()) : nullptr) {
+        const QList<QMdiSubWindow *> held = area->subWindowList();
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (held.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            m_menu->removeAction(it.value());
+            delete it.value();
+            it = m_entries.erase(it);
+            removed = true;
+        }
+    } else {
+        const QList<QAction *> entries = drawingEntries();
+        if (index >= 0 && index < entries.size()
+            && (!m_tabBar || m_tabBar->count() < entries.size())) {
+            QAction *entry = entries.at(index);
+            m_menu->removeAction(entry);
+            m_entries.remove(m_entries.key(entry, nullptr));
+            delete entry;
+            removed = true;
+        }
     }
+    if (!removed)
+        return;
     const QList<QAction *> left = m_menu->actions();
     if (!left.isEmpty())
         left.last()->setChecked(true);

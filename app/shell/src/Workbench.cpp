@@ -550,12 +550,24 @@ bool Workbench::OnPvExitApp()
     return m_drawingWindows.isEmpty();
 }
 
-bool Workbench::closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry) const
+bool Workbench::closeWaitsForOpen(QObject *retrier, const std::function<void()> &retry)
 {
     if (!m_docTemplate || !m_docTemplate->isBusy())
         return false;
-    if (retrier && retry)
-        QTimer::singleShot(kCloseRetryMilliseconds, retrier, retry);
+    if (!retrier || !retry)
+        return true;
+    // A retrier gone takes its retry with it.
+    m_closeRetriers.removeAll(QPointer<QObject>());
+    if (m_closeRetriers.contains(retrier))
+        return true;
+    m_closeRetriers.append(retrier);
+    const QPointer<Workbench> self = this;
+    QTimer::singleShot(kCloseRetryMilliseconds, retrier, [self, retrier, retry] {
+        // Taken off first: a retry that must wait again asks for the next one.
+        if (self)
+            self->m_closeRetriers.removeAll(retrier);
+        retry();
+    });
     return true;
 }
 

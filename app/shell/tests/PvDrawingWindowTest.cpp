@@ -657,6 +657,35 @@ TEST_F(PvDrawingWindowTest, ClosingTheLastTabClosesTheDrawings)
     EXPECT_EQ(workbench.mainWindow()->windowFilePath(), QStringLiteral("MORVA Viewer"));
 }
 
+TEST_F(PvDrawingWindowTest, ClosingAMovedTabDropsTheEntryOfItsOwnDrawing)
+{
+    Workbench workbench(QString{});
+    for (const char *path : {"/drawings/plan.dxf", "/drawings/site.dxf", "/drawings/roof.dxf"}) {
+        newDrawing(workbench);
+        workbench.drawingWindows().last()->setWindowTitle(QString::fromLatin1(path));
+    }
+    QTabBar *bar = workbench.mainWindow()->tabBar();
+    auto *button = workbench.mainWindow()->findChild<TabButton *>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(bar->count(), 3);
+    const auto entries = [button] {
+        QStringList texts;
+        const QList<QAction *> actions = button->windowMenu()->actions();
+        for (int index = 3; index < actions.size(); ++index)
+            texts << actions.at(index)->text();
+        return texts.join(QStringLiteral(", ")).toStdString();
+    };
+    // Dragged to the end: the tabs read site, roof, plan; the entries keep their order.
+    bar->moveTab(0, 2);
+    ASSERT_EQ(bar->tabText(0), QStringLiteral("site.dxf"));
+    emit bar->tabCloseRequested(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(workbench.drawingWindows().size(), 2);
+    EXPECT_EQ(entries(), "plan.dxf, roof.dxf");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(entries(), "plan.dxf, roof.dxf");
+}
+
 TEST_F(PvDrawingWindowTest, AnOpenDrawingLivesThroughAModeSwitch)
 {
     Workbench workbench(QString{});

@@ -24,6 +24,7 @@
 #include "TavoRuntimeContext.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -340,6 +341,34 @@ TEST_F(PvMultiDocTemplateTest, AnOpenAskedForDuringAnOpenIsRefusedAndLeavesTheQu
     ASSERT_NE(doc, nullptr);
     EXPECT_NE(doc->GetDatabase(), nullptr);
     EXPECT_EQ(queued(), both);
+}
+
+TEST_F(PvMultiDocTemplateTest, ClosesAskedSeveralTimesDuringAnOpenAreRetriedOnceEach)
+{
+    QObject drawing, other;
+    int drawingRetries = 0, otherRetries = 0;
+    std::vector<bool> waited;
+    QMetaObject::Connection nested =
+            QObject::connect(workbench.get(), &Workbench::layoutItemsChanged, [&] {
+                if (!docTemplate->isBusy() || !waited.empty())
+                    return;
+                for (int ask = 0; ask < 3; ++ask)
+                    waited.push_back(
+                            workbench->closeWaitsForOpen(&drawing, [&] { ++drawingRetries; }));
+                waited.push_back(workbench->closeWaitsForOpen(&other, [&] { ++otherRetries; }));
+            });
+    ASSERT_NE(docTemplate->OpenDocumentFile(fixture.c_str(), true), nullptr);
+    QObject::disconnect(nested);
+    EXPECT_EQ(waited, std::vector<bool>(4, true));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(drawingRetries, 1);
+    EXPECT_EQ(otherRetries, 1);
+    // With no open running a close goes at once.
+    EXPECT_FALSE(workbench->closeWaitsForOpen(&drawing, [&] { ++drawingRetries; }));
 }
 
 TEST_F(PvMultiDocTemplateTest, TheQueueDropsItsFirstNameEvenWhenTheOpenFails)

@@ -9,15 +9,23 @@
 // their timers fire while the refusal is shown.
 // Other runs close the program, or a drawing by each of the ways the shell closes one (its tab,
 // File > Close, Ctrl+W, Close All, its window, the close commands), while the refusal is shown:
-// the close waits for the open and is done once it is over.
+// the close waits for the open and is done once it is over, and the tab button lists the drawings
+// the tabs show meanwhile.
+// A run of three drawings, one modified, closes the active one by Ctrl+W, and by its tab's close
+// button, one after another: each close takes exactly that drawing, its tab and its tab button
+// entry, the save question comes once a close, and a cancelled one keeps the drawing listed.
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
 #include "PvShellRunSupport.h"
+#include "PvShownStepRunner.h"
 #include "PvXServer.h"
+#include "TavoDocContext.h"
+#include "TavoDocData.h"
 #include "TavoPostMessage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -42,8 +50,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "CommandLineHistory.h"
+#include "DrawingDoc.h"
 #include "DrawingFrame.h"
 #include "DrawingView.h"
 #include "DrawingWindow.h"
@@ -93,6 +103,11 @@ bool g_boxWaiting = false;
 void (*g_whileBoxWaits)(PVUI::Application *) = nullptr;
 /// The names of the drawings shown when a box was answered, one list a box.
 QList<QStringList> g_shownAfterBox;
+/// The texts of the tabs and of the tab button's entries when the first box was answered.
+QStringList g_tabsAfterBox;
+QStringList g_entriesAfterBox;
+/// Set in the child: the next save question is answered Cancel, the later ones No.
+bool g_cancelNextSaveQuestion = false;
 /// The names of the drawings shown when the run ends, after its opens.
 QStringList g_shownAtTheEnd;
 /// Whether the menus after the first were usable when the run ended.
@@ -100,18 +115,47 @@ bool g_menusOnAtTheEnd = false;
 /// What a run's own steps could not do.
 QStringList g_runFaults;
 
-/// Keeps the text and answers as a user who keeps nothing: No to a question, else OK.
+QTabBar *tabBarOf(PVUI::Application *app)
+{
+    auto *main = app ? qobject_cast<PVUI::MainWindow *>(app->mainWindow()) : nullptr;
+    return main && main->mdiArea() ? main->mdiArea()->findChild<QTabBar *>() : nullptr;
+}
+
+QStringList tabTexts(PVUI::Application *app)
+{
+    QStringList texts;
+    QTabBar *tabs = tabBarOf(app);
+    for (int index = 0; tabs && index < tabs->count(); ++index)
+        texts << tabs->tabText(index);
+    return texts;
+}
+
+/// The tab button's entries of drawings, after Close All, Restore and the separator.
+QStringList tabButtonEntries(PVUI::Application *app)
+{
+    auto *button =
+            app && app->mainWindow() ? app->mainWindow()->findChild<PVUI::TabButton *>() : nullptr;
+    const QList<QAction *> actions = button ? button->windowMenu()->actions() : QList<QAction *>();
+    QStringList texts;
+    for (int index = 3; index < actions.size(); ++index)
+        texts << actions.at(index)->text();
+    return texts;
+}
+
+/// Keeps the text and answers as a user who keeps nothing: No to a question (Cancel to a save
+/// question the run asks to cancel), else OK.
 int answerRefusedBox(const wchar_t *text, unsigned int type)
 {
     g_boxes << QString::fromWCharArray(text);
     if (QCoreApplication::instance() && !g_boxWaiting) {
         g_boxWaiting = true;
         QEventLoop waiting;
+        // What the user does while a box waits is done once, at the first box.
         if (g_whileBoxWaits)
             QTimer::singleShot(100, &waiting, [] {
                 auto *app = qobject_cast<PVUI::Application *>(QCoreApplication::instance());
                 if (app && app->mainWindow() && app->workbench())
-                    g_whileBoxWaits(app);
+                    std::exchange(g_whileBoxWaits, nullptr)(app);
             });
         QTimer::singleShot(400, &waiting, &QEventLoop::quit);
         waiting.exec();
@@ -121,9 +165,17 @@ int answerRefusedBox(const wchar_t *text, unsigned int type)
         if (app && app->workbench())
             for (const PVUI::DrawingWindow *window : app->workbench()->drawingWindows())
                 shown << QFileInfo(window->drawingFullPath()).fileName();
+        if (g_shownAfterBox.isEmpty()) {
+            g_tabsAfterBox = tabTexts(app);
+            g_entriesAfterBox = tabButtonEntries(app);
+        }
         g_shownAfterBox << shown;
     }
     const unsigned int buttons = type & MB_TYPEMASK;
+    if (buttons == MB_YESNOCANCEL && g_cancelNextSaveQuestion) {
+        g_cancelNextSaveQuestion = false;
+        return IDCANCEL;
+    }
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
 }
 
@@ -530,6 +582,8 @@ struct RouteWhileBoxWaits
     /// The drawings left once the close, waiting for the open, is done; null where the request
     /// is queued and closes the drawing current when it is handled, the one or the other.
     const char *left;
+    /// The boxes of the whole run: the refusal, and each save question.
+    int boxes = 1;
 };
 
 /// Set in the child: the name of the drawing the route closes.
@@ -577,6 +631,25 @@ void closeTheDrawingsWindow(PVUI::Application *app)
         (void)window->frame()->close();
 }
 
+/// Makes the route's drawing the current one, modified when modified with its next save question
+/// cancelled, and presses Ctrl+W three times.
+void pressCloseThrice(PVUI::Application *app, bool modified)
+{
+    PVUI::DrawingWindow *window = targetWindow(app);
+    PVUI::DrawingDoc *doc = window && window->view() ? window->view()->dwgDoc() : nullptr;
+    TavoDocData *data = doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
+    if (!data) {
+        g_runFaults << QStringLiteral("no document data of ") + g_routeTarget;
+        return;
+    }
+    if (modified) {
+        data->_dbmod = 1;
+        g_cancelNextSaveQuestion = true;
+    }
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(app->mainWindow(), Qt::Key_W, Qt::ControlModifier);
+}
+
 const char kRefused[] = "columns 2018.dxf";
 const char kOpen[] = "open.dxf";
 
@@ -622,6 +695,13 @@ const RouteWhileBoxWaits kRoutesWhileBoxWaits[] = {
              (void)tavoPostMessageToWnd(kPostGivenMessage, kWmCommand, kCmdCloseAllDrawings, 0);
          },
          ""},
+        // However often its close is asked, a drawing is closed once, and a modified one asks
+        // once: its question cancelled, it stays until the program's close asks again,
+        // answered No.
+        {"Ctrl+W three times", kOpen, [](PVUI::Application *app) { pressCloseThrice(app, false); },
+         ""},
+        {"Ctrl+W three times on a modified drawing", kOpen,
+         [](PVUI::Application *app) { pressCloseThrice(app, true); }, kOpen, 3},
 };
 
 /// The child's side of a run that asks File > Open for asked with the command line's drawing
@@ -640,9 +720,14 @@ int runRouteMeanwhile(int &argc, char **argv, const QString &report,
     (void)PVUI::pvEnsureUtf8CharacterType();
     PVUI::Application app(argc, argv);
     const char *left = route.left;
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [left] {
+    const int boxes = route.boxes;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [left, boxes] {
         QStringList faults;
-        if (g_boxes.size() != 1)
+        if (g_tabsAfterBox != g_entriesAfterBox)
+            faults << QStringLiteral("after the box: tabs ") + g_tabsAfterBox.join(" | ")
+                              + QStringLiteral(", tab button entries ")
+                              + g_entriesAfterBox.join(" | ");
+        if (g_boxes.size() != boxes)
             faults << QStringLiteral("%1 boxes: ").arg(g_boxes.size()) + g_boxes.join(" | ");
         else if (!g_shownAfterBox.value(0).contains(QStringLiteral("open.dxf")))
             faults << QStringLiteral("after the box: ") + g_shownAfterBox.value(0).join(" | ");
@@ -763,6 +848,207 @@ TEST_F(PvOpenRefusedTest, ADrawingClosedWhileARefusalShowsClosesOnceTheOpenIsOve
         char **argv = arguments({open.toUtf8()});
         EXPECT_EXIT(std::_Exit(runRouteMeanwhile(argc, argv, report, asked, route)),
                     ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(findings(), "");
+    }
+}
+
+/// What the save questions of a run of closes answer: Cancel or No.
+int g_saveAnswer = IDCANCEL;
+/// Qt's warnings of a run of closes, such as a key bound twice.
+QStringList g_qtWarnings;
+
+int answerSaveQuestion(const wchar_t *text, unsigned int type)
+{
+    g_boxes << QString::fromWCharArray(text);
+    return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? g_saveAnswer : IDOK;
+}
+
+void keepQtWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_qtWarnings << text;
+    if (g_formerHandler)
+        g_formerHandler(type, context, text);
+}
+
+/// A way a person closes the active drawing: its key, or the close button of its tab.
+enum class CloseBy { Key, TabsButton };
+
+/// Closes drawings of a run of a.dxf, b.dxf and c.dxf, b modified, one after another by its
+/// way: c, then b whose save question is cancelled, b again answered No, then a. After each
+/// close the drawings, tabs and tab button entries left are the expected ones, and the save
+/// question came once for each close of b.
+class CloseRun : public PvShownStepRunner
+{
+public:
+    CloseRun(QObject *parent, QString report, QString folder, CloseBy by)
+        : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder)), m_by(by)
+    {
+        // The command line opens a.dxf; File > Open's key the others.
+        const QStringList opened = {QStringLiteral("a.dxf"), QStringLiteral("b.dxf")};
+        for (const QString &name : {QStringLiteral("b.dxf"), QStringLiteral("c.dxf")})
+            m_steps << [this, name, shown = opened.mid(0, opened.indexOf(name))] {
+                if (!exposedWith(shownNames() == shown))
+                    return false;
+                g_dialogAnswers = QStringList{m_folder + QLatin1Char('/') + name};
+                m_app->mainWindow()->activateWindow();
+                QTest::keyClick(m_app->mainWindow(), Qt::Key_O, Qt::ControlModifier);
+                return true;
+            };
+        m_steps << [this] { return allShown(); };
+        closeStep(QStringLiteral("c.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 0);
+        closeStep(QStringLiteral("b.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 1);
+        closeStep(QStringLiteral("b.dxf"), IDNO, {"a.dxf"}, 2);
+        closeStep(QStringLiteral("a.dxf"), IDCANCEL, {}, 2);
+        m_steps << [this] {
+            for (const QString &line : qAsConst(g_qtWarnings))
+                if (line.contains(QLatin1String("Ambiguous shortcut")))
+                    m_faults << QStringLiteral("Qt logged: ") + line;
+            return true;
+        };
+    }
+
+private:
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            names << QFileInfo(window->drawingFullPath()).fileName();
+        return names;
+    }
+
+    QTabBar *tabBar() const { return tabBarOf(m_app); }
+
+    QStringList tabNames() const { return tabTexts(m_app); }
+
+    QStringList entryNames() const { return tabButtonEntries(m_app); }
+
+    /// Whether the main window shows and ready holds, a second and a half after both came.
+    bool exposedWith(bool ready)
+    {
+        QWindow *handle = m_app->mainWindow()->windowHandle();
+        if (!ready || !handle || !handle->isExposed() || g_boxWaiting) {
+            m_settle.invalidate();
+            return false;
+        }
+        if (!m_settle.isValid())
+            m_settle.start();
+        return m_settle.elapsed() >= 1500;
+    }
+
+    bool allShown()
+    {
+        if (!exposedWith(shownNames().size() == 3 && tabNames().size() == 3)) {
+            if (m_stepClock.elapsed() > 20000) {
+                m_faults << QStringLiteral("shown: ") + shownNames().join(" | ")
+                                    + QStringLiteral("; tabs: ") + tabNames().join(" | ");
+                finish();
+            }
+            return false;
+        }
+        for (PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            if (window->drawingFullPath().endsWith(QLatin1String("/b.dxf"))) {
+                PVUI::DrawingDoc *doc = window->view() ? window->view()->dwgDoc() : nullptr;
+                TavoDocData *data =
+                        doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
+                if (data)
+                    data->_dbmod = 1;
+                else
+                    m_faults << QStringLiteral("b.dxf has no document data");
+            }
+        return true;
+    }
+
+    /// Clicks the tab of name, making its drawing the active one, as a person does.
+    bool clickTab(const QString &name)
+    {
+        QTabBar *tabs = tabBar();
+        const int index = tabNames().indexOf(name);
+        if (index < 0)
+            return false;
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        return true;
+    }
+
+    void closeStep(const QString &name, int answer, const QStringList &left, int boxes)
+    {
+        m_steps << [this, name] {
+            if (!clickTab(name))
+                m_faults << QStringLiteral("no tab of ") + name;
+            return true;
+        };
+        m_steps << [this, name, answer] {
+            PVUI::DrawingWindow *current = m_app->workbench()->currentDrawingWindow();
+            if (m_stepClock.elapsed() < 300)
+                return false;
+            if (!current || QFileInfo(current->drawingFullPath()).fileName() != name)
+                m_faults << QStringLiteral("%1 is not the active drawing after a click on its tab")
+                                    .arg(name);
+            g_saveAnswer = answer;
+            if (m_by == CloseBy::Key) {
+                // The key reaches the drawing wherever the focus is: in the view, or in the
+                // command line as after typing there.
+                if (answer == IDCANCEL && name == QLatin1String("b.dxf"))
+                    editor()->setFocus();
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : m_app->mainWindow(), Qt::Key_W,
+                                Qt::ControlModifier);
+                return true;
+            }
+            QTabBar *tabs = tabBar();
+            const int index = tabNames().indexOf(name);
+            QWidget *button = index >= 0 ? tabs->tabButton(index, QTabBar::RightSide) : nullptr;
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                m_faults << QStringLiteral("no close button on the tab of ") + name;
+            return true;
+        };
+        m_steps << [this, name, left, boxes] {
+            if (m_stepClock.elapsed() < 1000)
+                return false;
+            const QString trace = QStringLiteral("closing %1: ").arg(name);
+            if (shownNames() != left)
+                m_faults << trace + QStringLiteral("drawings ") + shownNames().join(" | ");
+            if (tabNames() != left)
+                m_faults << trace + QStringLiteral("tabs ") + tabNames().join(" | ");
+            if (entryNames() != left)
+                m_faults << trace + QStringLiteral("tab button entries ")
+                                    + entryNames().join(" | ");
+            if (g_boxes.size() != boxes)
+                m_faults << trace + QStringLiteral("%1 boxes: ").arg(g_boxes.size())
+                                    + g_boxes.join(" | ");
+            return true;
+        };
+    }
+
+    QString m_folder;
+    CloseBy m_by;
+    QElapsedTimer m_settle;
+};
+
+TEST_F(PvOpenRefusedTest, TheKeyAndTheTabsButtonCloseTheActiveDrawingOnce)
+{
+    for (const char *name : {"a.dxf", "b.dxf", "c.dxf"})
+        ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            QString::fromLatin1(name))
+                             .isEmpty());
+    for (const CloseBy by : {CloseBy::Key, CloseBy::TabsButton}) {
+        SCOPED_TRACE(by == CloseBy::Key ? "Ctrl+W" : "the tab's close button");
+        (void)QFile::remove(report);
+        char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+        EXPECT_EXIT(
+                {
+                    (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                    g_formerHandler = qInstallMessageHandler(&keepQtWarnings);
+                    (void)PVUI::pvEnsureUtf8CharacterType();
+                    PVUI::Application app(argc, argv);
+                    pvTickEvery(new CloseRun(&app, report, data.path(), by), 50);
+                    QTimer::singleShot(75000, [] { std::_Exit(3); });
+                    std::_Exit(app.run());
+                },
+                ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(findings(), "");
     }
 }
