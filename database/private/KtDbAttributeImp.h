@@ -199,6 +199,11 @@ public:
     std::uint8_t m_attFlags = 0;
     /// What the text's file reader told placeAsRead: 0 nothing, 1 no alignment point, 2 one.
     std::uint8_t m_alignmentOnRead = 0;
+    /// Set by placeAsRead once it placed the attribute, until the composing of the same read
+    /// (composeForLoad), which may still find the multiline form or the per-scale data.
+    std::uint8_t m_placedAsRead = 0;
+    /// The first point as the file gave it, before placeAsRead placed the attribute.
+    KtGePoint3d m_positionAsRead;
 };
 
 /// An attribute definition: the attribute's data, the prompt and its own version byte.
