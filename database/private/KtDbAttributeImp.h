@@ -218,8 +218,12 @@ public:
     const wchar_t *promptConst() const;
     Tavo::ErrorStatus setPrompt(const wchar_t *prompt);
 
-    /// The text's alignment computed for the tag; eNotApplicable when that throws.
+    /// The text's alignment computed for what the definition shows where it lies (its tag, or
+    /// the value of a constant one inside a block); eNotApplicable when that throws.
     Tavo::ErrorStatus adjustAlignment(const KtDbDatabase *db) override;
+    /// Whether the definition shows its value rather than its tag where it lies, as worldDraw
+    /// draws it: a constant one inside a block definition (db, or else its own database).
+    bool showsValue(const KtDbDatabase *db) const;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;
