@@ -199,6 +199,11 @@ public:
     std::uint8_t m_attFlags = 0;
     /// What the text's file reader told placeAsRead: 0 nothing, 1 no alignment point, 2 one.
     std::uint8_t m_alignmentOnRead = 0;
+    /// Set by placeAsRead once it placed the attribute, until the composing of the same read
+    /// (composeForLoad), which may still find the multiline form or the per-scale data.
+    std::uint8_t m_placedAsRead = 0;
+    /// The first point as the file gave it, before placeAsRead placed the attribute.
+    KtGePoint3d m_positionAsRead;
 };
 
 /// An attribute definition: the attribute's data, the prompt and its own version byte.
@@ -213,8 +218,12 @@ public:
     const wchar_t *promptConst() const;
     Tavo::ErrorStatus setPrompt(const wchar_t *prompt);
 
-    /// The text's alignment computed for the tag; eNotApplicable when that throws.
+    /// The text's alignment computed for what the definition shows where it lies (its tag, or
+    /// the value of a constant one inside a block); eNotApplicable when that throws.
     Tavo::ErrorStatus adjustAlignment(const KtDbDatabase *db) override;
+    /// Whether the definition shows its value rather than its tag where it lies, as worldDraw
+    /// draws it: a constant one inside a block definition (db, or else its own database).
+    bool showsValue(const KtDbDatabase *db) const;
 
     Tavo::ErrorStatus dwgInFields(KtDbDwgFiler *filer) override;
     Tavo::ErrorStatus dwgOutFields(KtDbDwgFiler *filer) const override;

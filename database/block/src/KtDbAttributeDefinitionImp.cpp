@@ -116,9 +116,31 @@ Tavo::ErrorStatus KtDbAttributeDefinitionImp::setPrompt(const wchar_t *prompt)
     return Tavo::eOk;
 }
 
+bool KtDbAttributeDefinitionImp::showsValue(const KtDbDatabase *db) const
+{
+    if ((m_attFlags & kConstant) == 0)
+        return false;
+    if (!db)
+        db = database();
+    if (!db || objectId().isNull())
+        return false;
+    const KtDbImpDatabase *dbImp = KtDbSystemInternals::getImpDatabase(db);
+    const KtDbObjectId owner = ownerId();
+    return !(dbImp && !owner.isNull()
+             && (owner == dbImp->modelSpace() || owner == dbImp->paperSpace()));
+}
+
 Tavo::ErrorStatus KtDbAttributeDefinitionImp::adjustAlignment(const KtDbDatabase *db)
 {
-    // A definition shows its tag: the alignment is computed for it.
+    // The alignment is computed for what the definition shows: its tag, except for a constant
+    // one inside a block, which its insertions show with its value.
+    if (showsValue(db)) {
+        try {
+            return KtDbImpText::adjustAlignment(db);
+        } catch (...) {
+            return Tavo::eNotApplicable;
+        }
+    }
     const KtString value = m_text;
     m_text = m_tag;
     Tavo::ErrorStatus es = Tavo::eOk;

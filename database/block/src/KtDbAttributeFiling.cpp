@@ -63,6 +63,7 @@ Tavo::ErrorStatus KtDbAttributeImp::dwgOutFields(KtDbDwgFiler *filer) const
 Tavo::ErrorStatus KtDbAttributeImp::dwgInFields(KtDbDwgFiler *filer)
 {
     m_alignmentOnRead = 0;
+    m_placedAsRead = 0;
     Tavo::ErrorStatus es = KtDbImpText::dwgInFields(filer);
     if (es != Tavo::eOk)
         return es;
@@ -138,9 +139,14 @@ void KtDbAttributeImp::placeAsRead()
 {
     const std::uint8_t read = m_alignmentOnRead;
     m_alignmentOnRead = 0;
+    m_placedAsRead = 0;
     // A multiline attribute is drawn from its form, which keeps its own location.
     if (read == 0 || m_mtext != nullptr)
         return;
+    // Files before 2013 keep the multiline form and the per-scale data in records that the
+    // loader composes after the fields: the point read is what such a form writes back.
+    m_positionAsRead = position();
+    m_placedAsRead = 1;
     justifyAsRead(read == 2);
 }
 

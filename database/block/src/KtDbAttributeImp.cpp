@@ -655,9 +655,11 @@ Tavo::ErrorStatus KtDbAttributeImp::subClose()
     if (!isModifiedGraphics())
         return es;
     // A DXF load joins the lines of a file into the form it read from the file's record; that
-    // form and the position it was loaded at are what the file says, not an edit to follow.
+    // form and the position it was loaded at are what the file says, not an edit to follow. So
+    // are they when a save gives the attribute back what it put aside for the file.
     const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
-    const bool keepForm = isUndoing() || (db != nullptr && db->isReadingDxf());
+    const bool keepForm =
+            isUndoing() || (db != nullptr && (db->isReadingDxf() || db->isTakingBackSave()));
     if (!keepForm)
         m_loadedPositionValid = 0;
     if (m_mtext) {

@@ -22,6 +22,7 @@
 #include "KtDbXDataNames.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
+#include "KtGeContext.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -783,11 +784,24 @@ void KtDbAttributeImp::setEvaluationOptionRecursive(KtDbObject *field, int optio
 Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileType,
                                                    KtDb::KtDbDwgVersion version)
 {
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    // Only the composing of the read that placed the attribute finds it so.
+    if (db && db->isTakingBackSave())
+        m_placedAsRead = 0;
+    const KtGePoint3d placedAt = position();
+    const KtGePoint3d placedAbout = alignmentPoint();
     // The single-line pieces a file holds, joined again.
     auto fromRecords = [&]() -> Tavo::ErrorStatus {
         const Tavo::ErrorStatus es = KtDbImpText::composeForLoad(object, fileType, version);
         if (es != Tavo::eOk)
             return es;
+        // The per-scale data of the current scale, which the base put into the fields, holds
+        // the points its writer measured: an attribute placed as read is placed again about the
+        // alignment point it brought.
+        if (m_placedAsRead && m_mtext == nullptr
+            && (!position().isEqualTo(placedAt, KtGeContext::gTol)
+                || !alignmentPoint().isEqualTo(placedAbout, KtGeContext::gTol)))
+            justifyAsRead(true);
         if (resbuf *lock = xData(kAttrRtLockApp)) {
             const resbuf *third = lock->rbnext ? lock->rbnext->rbnext : nullptr;
             if (!third) {
@@ -817,10 +831,10 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
         return Tavo::eOk;
     };
     const Tavo::ErrorStatus es = fromRecords();
+    m_placedAsRead = 0;
 
     // After a save the drawing takes back what it was before, not what a file would give,
     // whatever the records said.
-    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
     auto &keptForSave = attrRtKeptForSave();
     const auto kept = keptForSave.find(this);
     if (kept == keptForSave.end() || !db || !db->isTakingBackSave())
@@ -963,7 +977,9 @@ Tavo::ErrorStatus KtDbAttributeImp::processObjExtDict(KtDbObject *owner)
                 const int attachment = std::max(1, std::min(9, int(m_mtext->attachment())));
                 m_horizontalMode = static_cast<std::uint8_t>((attachment - 1) % 3);
                 m_verticalMode = static_cast<std::uint8_t>(3 - (attachment - 1) / 3);
-                m_loadedPosition = position();
+                // The single-line point is written back as the file gave it, not as the read
+                // placed it.
+                m_loadedPosition = m_placedAsRead ? m_positionAsRead : position();
                 m_loadedPositionValid = 1;
                 if (m_horizontalMode != 0 || m_verticalMode != 0) {
                     const KtGePoint3d location = m_mtext->location();

@@ -3,6 +3,9 @@
 
 #include "KtDbAttribute.h"
 #include "KtDbAttributeDefinition.h"
+#include "KtDbAttributeImp.h"
+#include "KtDbBlockTable.h"
+#include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
 #include "KtDbExtents.h"
 #include "KtDbFunctions.h"
@@ -54,10 +57,14 @@ PlacedAttribute measured(KtDbText *text, KtDbDatabase *db)
     placed.rotation = text->rotation();
     placed.position = text->position();
     placed.alignment = text->alignmentPoint();
-    // A definition in a block draws only when constant; a copy outside the database draws its
-    // tag, which places it.
+    // A definition in a block draws only when constant, with its value as its insertions show
+    // it; a copy outside the database draws its tag, which is then that value.
     std::unique_ptr<KtDbText> copy(placed.definition ? static_cast<KtDbText *>(text->clone())
                                                      : nullptr);
+    if (copy
+        && static_cast<const KtDbAttributeDefinitionImp *>(KtDbSystemInternals::getImpObject(text))
+                   ->showsValue(db))
+        (void)static_cast<KtDbAttributeDefinition *>(copy.get())->setTag(text->textStringConst());
     KtGiWorldDrawForExtent draw;
     draw.setDatabase(db);
     (void)(copy ? copy.get() : text)->worldDraw(&draw);
@@ -108,6 +115,21 @@ PlacedAttributes placedR12Records(KtDbDatabase &db, const std::string &path)
             value.pop_back();
         groups.emplace_back(code, value);
     }
+    // The file's definitions lie in a block: each record is read into one, so that a constant
+    // definition is placed as its insertions show it.
+    KtDbObjectId blockId;
+    {
+        KtDbBlockTable *table = nullptr;
+        if (db.getBlockTable(table, KtDb::kForWrite) != Tavo::eOk) {
+            ADD_FAILURE() << "the records are read into a drawing with blocks";
+            return {};
+        }
+        auto *block = new KtDbBlockTableRecord;
+        (void)block->setName(L"R12RECORDS");
+        EXPECT_EQ(table->add(blockId, block), Tavo::eOk);
+        (void)block->close();
+        (void)table->close();
+    }
     PlacedAttributes found;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::string type = groups[i].second;
@@ -122,14 +144,23 @@ PlacedAttributes placedR12Records(KtDbDatabase &db, const std::string &path)
                 record += groups[k].first + "\n" + groups[k].second + "\n";
         }
         PvEntityDxfGroups input(&db, record, false, type, "AC1009");
-        std::unique_ptr<KtDbText> text;
-        if (type == "ATTDEF")
-            text = std::make_unique<KtDbAttributeDefinition>();
-        else
-            text = std::make_unique<KtDbAttribute>();
-        EXPECT_EQ(KtDbSystemInternals::getImpObject(text.get())->dxfInFields_R12(input.filer.get()),
+        if (type == "ATTDEF") {
+            auto *definition = new KtDbAttributeDefinition;
+            KtDbObject *block = nullptr;
+            EXPECT_EQ(ktdbOpenKtDbObject(block, blockId, KtDb::kForWrite), Tavo::eOk);
+            EXPECT_EQ(KtDbBlockTableRecord::cast(block)->appendKtDbEntity(definition), Tavo::eOk);
+            (void)block->close();
+            EXPECT_EQ(KtDbSystemInternals::getImpObject(definition)
+                              ->dxfInFields_R12(input.filer.get()),
+                      Tavo::eOk);
+            found[handle] = measured(definition, &db);
+            (void)definition->close();
+            continue;
+        }
+        KtDbAttribute attribute;
+        EXPECT_EQ(KtDbSystemInternals::getImpObject(&attribute)->dxfInFields_R12(input.filer.get()),
                   Tavo::eOk);
-        found[handle] = measured(text.get(), &db);
+        found[handle] = measured(&attribute, &db);
     }
     return found;
 }
@@ -223,9 +254,10 @@ private:
 } // namespace
 
 // The fixtures stand every attribute and definition 7 right and 3 up of where any font puts
-// it, in each justification (groups 72 and 74), one of them constant and invisible, one locked
-// in position. Read from the file, each is drawn about its alignment point; so it is from the
-// DWG and DXF files the engine writes of a drawing whose first points were moved off again.
+// it, in each justification (groups 72 and 74), one of them constant and invisible (drawn in
+// its block's references with its value, which places it), one locked in position. Read from
+// the file, each is drawn about its alignment point; so it is from the DWG and DXF files the
+// engine writes of a drawing whose first points were moved off again.
 TEST_F(KtDbAttributePlacementTest, AJustifiedAttributeReadIsDrawnAboutItsAlignmentPoint)
 {
     PvTempDir temp("attplace");
@@ -267,6 +299,11 @@ TEST_F(KtDbAttributePlacementTest, AJustifiedAttributeReadIsDrawnAboutItsAlignme
             const std::string path = temp.path(c.saved);
             ASSERT_EQ(save(db, path, c.version, c.dwg), Tavo::eOk);
             KtDbDatabase back(false, true);
+            // The records of an R12 file are read into a drawing that has the blocks.
+            if (c.version == KtDb::kDwgAC1009)
+                ASSERT_EQ(back.dxfIn(
+                                  pvWiden(pvTestDataPath("justified_attributes_2010.dxf")).c_str()),
+                          Tavo::eOk);
             placed = placedFromFile(back, path, c.version, c.dwg);
         }
         ASSERT_EQ(placed.size(), 30u);

@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -538,6 +539,81 @@ TEST_F(KtDbAttributeRoundTripTest, LoadingKeepsTheFormattingOfTheForm)
         EXPECT_EQ(moved.contents, formatted);
         EXPECT_EQ(moved.text, formatted);
         EXPECT_FALSE(moved.loadedPosition);
+    }
+}
+
+// A file before 2013 holds a multiline attribute as a single-line one beside its form; another
+// writer keeps the attribute's justification on that single-line one. The single-line first
+// point read is the one written back, not the point a justified single-line text of the fonts at
+// hand would take, and a save keeps it for the next one: so it stays through saves again and
+// again.
+TEST_F(KtDbAttributeRoundTripTest, AMultilineAttributesSingleLinePointIsWrittenBackAsRead)
+{
+    const KtDbObjectId id = addAttribute(L"one\\Ptwo");
+    // The right-justified attribute holds the first point its file gave, which the writer of
+    // that file measured with other fonts.
+    const KtGePoint3d first(50, 60, 0);
+    {
+        KtDbObject *object = nullptr;
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForWrite), Tavo::eOk);
+        auto *attribute = KtDbAttribute::cast(object);
+        ASSERT_EQ(attribute->setHorizontalMode(KtDb::kTextRight), Tavo::eOk);
+        ASSERT_EQ(attribute->setAlignmentPoint(KtGePoint3d(90, 60, 0)), Tavo::eOk);
+        ASSERT_EQ(object->close(), Tavo::eOk);
+        ASSERT_EQ(ktdbOpenKtDbObject(object, id, KtDb::kForRead), Tavo::eOk);
+        rtImp(object)->m_loadedPosition = first;
+        rtImp(object)->m_loadedPositionValid = 1;
+        ASSERT_EQ(object->close(), Tavo::eOk);
+    }
+
+    struct Case
+    {
+        const char *name;
+        bool dwg;
+        bool justified; // the first file's single-line attribute keeps the justification
+    };
+
+    const Case cases[] = {{"DXF 2010 of another writer", false, true}, {"DWG 2010", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbDatabase *from = db.get();
+        std::unique_ptr<KtDbDatabase> reads[2];
+        for (int trip = 0; trip < 2; ++trip) {
+            SCOPED_TRACE(trip == 0 ? "first read" : "read again");
+            const std::wstring path = tempPath("mlattfirst", c.dwg ? ".dwg" : ".dxf");
+            ASSERT_EQ(c.dwg ? from->saveAs(path.c_str(), false, KtDb::kDwgAC1024)
+                            : from->dxfOut(path.c_str(), 16, KtDb::kDwgAC1024),
+                      Tavo::eOk);
+            const std::string narrow(path.begin(), path.end());
+            if (c.justified && trip == 0) {
+                std::ifstream in(narrow, std::ios::binary);
+                std::string file((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+                in.close();
+                const std::size_t record = file.find("\nATTRIB\r\n");
+                const std::size_t own = file.find("AcDbAttribute\r\n", record);
+                ASSERT_NE(own, std::string::npos);
+                const std::size_t line = file.rfind("100\r\n", own);
+                file.insert(line, " 72\r\n     2\r\n 11\r\n90.0\r\n 21\r\n60.0\r\n 31\r\n0.0\r\n");
+                std::ofstream(narrow, std::ios::binary) << file;
+            }
+            reads[trip] = std::make_unique<KtDbDatabase>(false, true);
+            KtDbDatabase &read = *reads[trip];
+            const Tavo::ErrorStatus loaded =
+                    c.dwg ? read.readDwgFile(path.c_str()) : read.dxfIn(path.c_str());
+            std::remove(narrow.c_str());
+            ASSERT_EQ(loaded, Tavo::eOk);
+            const Seen back = attributesOf(read);
+            ASSERT_EQ(back.count, 1);
+            EXPECT_TRUE(back.multiline);
+            ASSERT_TRUE(back.loadedPosition);
+            KtDbObject *object = nullptr;
+            ASSERT_EQ(ktdbOpenKtDbObject(object, back.id, KtDb::kForRead), Tavo::eOk);
+            const KtGePoint3d read1 = rtImp(object)->m_loadedPosition;
+            EXPECT_TRUE(read1.isEqualTo(first)) << read1.x << "," << read1.y;
+            (void)object->close();
+            from = &read;
+        }
     }
 }
 

@@ -190,7 +190,9 @@ std::string roundTripAttributeForm(KtDbDatabase &db, const std::string &handle)
 // with their positions as the file gives them, in blocks of which some are dynamic: a save to any
 // version gives the drawing in memory back as it was, with the attributes where they were, the
 // blocks under their names and nothing the save made for the file left over; the file read back
-// has the attributes there too, and a second save writes the same.
+// has the attributes there too, and a second save writes the same. Texts of the drawing carry
+// records an older save left for them, which a DWG file of 2010 or later keeps as they are (in
+// 2007 these annotative texts are written as their per-scale stand-ins).
 TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
 {
     const std::string input = m_dir + "/dwg/libredwg/test__test-data__2013__gh44-error.dwg";
@@ -212,8 +214,13 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
     const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("pvmlattsave-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const char *name :
-         {"dxf-2004", "dxf-2010", "dxf-2013", "dwg-AC1014", "dwg-AC1018", "dwg-AC1027"}) {
+    std::set<std::string> xrecords;
+    for (const auto &object : before.objects)
+        if (object.second == "XRECORD" && !before.headerStore.count(object.first))
+            xrecords.insert(object.first);
+    ASSERT_GE(xrecords.size(), 29u);
+    for (const char *name : {"dxf-2004", "dxf-2010", "dxf-2013", "dwg-AC1014", "dwg-AC1018",
+                             "dwg-AC1021", "dwg-AC1024", "dwg-AC1027"}) {
         SCOPED_TRACE(name);
         const PvRoundTripFormat *format = pvRoundTripFormat(name);
         ASSERT_NE(format, nullptr);
@@ -240,6 +247,13 @@ TEST_F(PvDwgCorpusSaveFixture, AnnotativeAttributesStayWhereTheyAreThroughASave)
             const std::string &was = attribute.second;
             const std::string &is = read->second.text;
             EXPECT_EQ(is.substr(is.find(" (")), was.substr(was.find(" (")));
+        }
+        if (format->dwg && format->version >= KtDb::kDwgAC1024) {
+            std::string lost;
+            for (const std::string &handle : xrecords)
+                if (!back.objects.count(handle))
+                    lost += " " + handle;
+            EXPECT_EQ(lost, "") << "xrecords lost";
         }
         // A second save of the same drawing writes what the first wrote (what it makes for the
         // file alone under handles of its own).

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ const wchar_t *const kBackgroundEnd = L"ACAD_MTEXT_BERT";
 const wchar_t *const kHeightBegin = L"ACAD_MTEXT_DEFINED_HEIGHT_BEGIN";
 const wchar_t *const kHeightEnd = L"ACAD_MTEXT_DEFINED_HEIGHT_END";
 const int kRoundTripPiece = 250;
+// The versions whose saves write "ACAD_MTEXT_2008_RT" and "ACAD_MTEXT_RT" lie below 2007.
+const int kRoundTripLowContentsBelow = 26;
 
 double roundTripUnicodeSum(const KtString &text)
 {
@@ -1121,6 +1124,11 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
     // No save of the newest version writes a record: its load, which may run while the file is
     // still being read, leaves the extension dictionary alone.
     if (KtDbDictionary *dictionary = v < 31 ? roundTripDictionary(text) : nullptr) {
+        // No save of 2007 or later writes the records of the older contents: one that a file of
+        // such a version holds was carried over from an older file by a program that did not
+        // take it, and unless it gives the text back it stays the file's, as it is where the
+        // newest version is read.
+        const bool carried = v >= kRoundTripLowContentsBelow;
         auto process = [&](const wchar_t *key, bool removeKey) {
             KtDbXrecord *record = roundTripRecord(dictionary, key);
             if (!record)
@@ -1131,7 +1139,8 @@ Tavo::ErrorStatus KtDbMTextImp::composeForLoad(KtDbObject *object, int fileType,
             bool restored = false;
             const bool any = processRoundTripText(this, cursor, version, restored);
             (void)ktutRelRb(data);
-            if (any) {
+            const bool lowContents = std::wcscmp(key, kRoundTrip2013) != 0;
+            if (any && (restored || !carried || !lowContents)) {
                 (void)record->erase();
                 if (removeKey)
                     (void)dictionary->remove(key);

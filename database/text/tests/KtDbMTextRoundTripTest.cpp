@@ -301,6 +301,42 @@ TEST_F(KtDbMTextRoundTripTest, EditedTextWhoseChecksumCollidesKeepsTheEditAndLos
     }
 }
 
+// The records of the older contents are written only by saves below 2007. A file of 2007 or later
+// that holds one was passed on by a program that did not take it: there it gives the text back
+// if it matches, and otherwise stays the file's, as in a file of the newest version.
+TEST_F(KtDbMTextRoundTripTest, AnOlderContentsRecordAFileOf2007OrLaterCarriesStaysUnlessItRestores)
+{
+    struct Case
+    {
+        const char *name;
+        KtDb::KtDbDwgVersion version;
+        const wchar_t *key;
+        const wchar_t *inFile; // the record was written for "abc"
+        const wchar_t *contents;
+        bool kept;
+    };
+
+    const Case cases[] = {
+            {"2004, edited since", KtDb::kDwgAC1018, L"ACAD_MTEXT_2008_RT", L"xyz", L"xyz", false},
+            {"2007, edited since", KtDb::kDwgAC1021, L"ACAD_MTEXT_2008_RT", L"xyz", L"xyz", true},
+            {"2010, edited since", KtDb::kDwgAC1024, L"ACAD_MTEXT_2008_RT", L"xyz", L"xyz", true},
+            {"2010, R15 record", KtDb::kDwgAC1024, L"ACAD_MTEXT_RT", L"xyz", L"xyz", true},
+            {"2010, as saved", KtDb::kDwgAC1024, L"ACAD_MTEXT_2008_RT", L"abc", L"\\pxr0.75;abc",
+             false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbObjectId id;
+        KtDbMText *text = addText(c.inFile, id);
+        KtDbMTextImp::addRoundTripXRecord(text, c.key, KtString(L"\\pxr0.75;abc"),
+                                          roundTripSum(L"abc"));
+        ASSERT_EQ(roundTripImp(text)->composeForLoad(text, 0, c.version), Tavo::eOk);
+        EXPECT_EQ(roundTripContents(*text), c.contents);
+        EXPECT_EQ(roundTripRecord(text, c.key, nullptr).size(), c.kept ? 1u : 0u);
+        (void)text->close();
+    }
+}
+
 TEST_F(KtDbMTextRoundTripTest, LineSpacingBlockForR14TakesEffectOnlyFromAnOlderDwg)
 {
     KtDbObjectId id;
