@@ -105,9 +105,9 @@ TEST_F(PvDbDxfSlightlyOffTest, FilesALittleOffTheUsualFormOpenWithTheirEntities)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::vector<std::string> expected = {
-                "LINE WALLS 1 1.5,-2.25 12.75,8.5",
-                "CIRCLE 0 256 5,6 r2.5",
-                std::string("TEXT WALLS 256 3,4 h0.75 [") + c.text + "]",
+                "LINE WALLS 1 101.5,97.75 112.75,108.5",
+                "CIRCLE 0 256 105,106 r2.5",
+                std::string("TEXT WALLS 256 103,104 h0.75 [") + c.text + "]",
         };
         auto db = std::make_unique<KtDbDatabase>(false, true);
         const Tavo::ErrorStatus es = db->dxfIn(soFixture(c.fixture).wstring().c_str());
