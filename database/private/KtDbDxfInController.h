@@ -174,6 +174,10 @@ public:
     /// paper) where the tables of the file left them out, as a new drawing has them, so that the
     /// entities read next have their spaces; eOk, or the status of what could not be made.
     Tavo::ErrorStatus makeMissingSpaces(bool model = true, bool paper = true);
+    /// Makes the symbol tables a file without a TABLES section left out, with the records a new
+    /// drawing has in them (layer "0", the three standard linetypes, the text style "Standard",
+    /// the application "ACAD"), and the spaces; eOk, or the status of what could not be made.
+    Tavo::ErrorStatus makeMissingTables();
     Tavo::ErrorStatus doAppTableDxfin();
     Tavo::ErrorStatus doRegAppTableRecordDxfin(KtDbSymbolTableImp *table);
     Tavo::ErrorStatus doLTypeTableRecordContinousItemDxfin(KtDbSymbolTableImp *table,

@@ -245,6 +245,7 @@ public:
         kTwoByteCodes = 1u << 2,
         kHandlesPresent = 1u << 3,
         kHandleSeedMissing = 1u << 4,
+        kByteOrderMark = 1u << 5,
     };
 
     /// The text value holds this many characters, terminator included.
@@ -319,6 +320,12 @@ public:
     unsigned flags() const { return m_flags; }
 
     bool isBinary() const { return (m_flags & kBinary) != 0; }
+
+    /// Whether the text groups of code name objects by their handles.
+    static bool isHandleCode(int code);
+
+    /// Where the first group of a text file starts: after its byte-order mark, if it has one.
+    std::size_t textStart() const { return (m_flags & kByteOrderMark) ? 3 : 0; }
 
     bool handlesPresent() const { return (m_flags & kHandlesPresent) != 0; }
 
@@ -543,6 +550,8 @@ private:
     /// Reads a text value's line of plain ASCII without carets up to its line end, as readString
     /// and decodeTextLine would; false, and nothing read, for any other.
     bool readPlainTextLine();
+    /// Takes the blanks off both ends of the text value of a handle group; always true.
+    bool trimHandleText();
     bool readBinaryValue();
     bool readBinaryText();
     bool decodeTextLine(const wchar_t *line, int length);

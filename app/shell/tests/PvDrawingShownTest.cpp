@@ -1437,6 +1437,31 @@ TEST_F(PvDrawingShownTest, ADrawingThatSavedNoActiveViewOpensOnItsContents)
     EXPECT_NEAR(drawn.center().y(), h / 2.0, 3.0);
 }
 
+// A DXF file an editor saved with a UTF-8 byte-order mark before its first group: it opens on
+// its line, circle and text, framed as it saved no view. Before, it was refused as damaged.
+TEST_F(PvDrawingShownTest, ADxfFileSavedWithAByteOrderMarkIsShown)
+{
+    const QStringList report = runOn(PV_SOURCE_DIR "/app/shell/testdata/byte_order_mark.dxf",
+                                     QStringLiteral("byte_order_mark"), RunScript::kLayout);
+    ASSERT_EQ(report.join('\n').toStdString(), "looked");
+
+    ShownModel shown;
+    ASSERT_TRUE(shown.read(data.path()));
+    // The box of the line and the circle, (101.5, 97.75)-(112.75, 108.5), lies in the view and
+    // fills its height, the view being wider than the box.
+    std::printf("the view shows (%g, %g)-(%g, %g)\n", shown.x0, shown.y0, shown.x1, shown.y1);
+    EXPECT_LT(shown.x0, 101.5);
+    EXPECT_GT(shown.x1, 112.75);
+    EXPECT_LT(shown.y0, 97.75);
+    EXPECT_GT(shown.y1, 108.5);
+    EXPECT_GT(10.75 / (shown.y1 - shown.y0), 0.9);
+    const QImage &picture = shown.picture;
+    const int h = picture.height();
+    const QRect drawn = drawnBox(picture, {QRect(0, h - 160, 160, 160)});
+    ASSERT_FALSE(drawn.isNull()) << "nothing drawn";
+    EXPECT_GT(drawn.height(), 0.9 * h);
+}
+
 // ZOOM typed and chosen from the View menu shows its main prompt; PAN from the menu starts the
 // real-time pan.
 TEST_F(PvDrawingShownTest, ZoomAndPanShowTheirFirstPromptsTypedOrFromTheViewMenu)

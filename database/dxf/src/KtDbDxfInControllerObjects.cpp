@@ -624,8 +624,12 @@ Tavo::ErrorStatus KtDbDxfInController::doEntityGroupDxfin()
     KtDbImpDatabase *imp = KtDbSystemInternals::getImpDatabase(m_pDb);
     if (!(m_flags & kTablesRead)) {
         const KtDbHeaderVar &header = imp->headerVar();
-        if (header.modelSpace().isNull() || header.paperSpace().isNull())
-            return Tavo::eInvalidInput;
+        if (header.modelSpace().isNull() || header.paperSpace().isNull()) {
+            // A header and its entities alone: they get the tables and spaces of a new drawing.
+            const Tavo::ErrorStatus es = makeMissingTables();
+            if (es != Tavo::eOk)
+                return es;
+        }
     } else {
         // Small tools write tables without the block records, and no BLOCKS section: the
         // entities would otherwise have no space to join, and the drawing would open empty.

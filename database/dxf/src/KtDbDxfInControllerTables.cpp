@@ -999,6 +999,44 @@ Tavo::ErrorStatus KtDbDxfInController::makeMissingSpaces(bool model, bool paper)
     return Tavo::eOk;
 }
 
+Tavo::ErrorStatus KtDbDxfInController::makeMissingTables()
+{
+    KtDbImpDatabase *imp = m_pDb ? KtDbSystemInternals::getImpDatabase(m_pDb) : nullptr;
+    if (!imp)
+        return Tavo::eNoDatabase;
+    // Small tools write a header and the entities alone: the entities name layer "0", the
+    // ByLayer linetype and the "Standard" style, and a saved drawing names every table. The
+    // objects made take handles above the file's seed, so none takes a handle of the file's.
+    Tavo::ErrorStatus es = tbAddMissingStandardLinetypes(m_pDb);
+    if (es != Tavo::eOk)
+        return es;
+    if (m_pDb->layerTableId().isNull()) {
+        if ((es = imp->createDefaultLayerTable()) != Tavo::eOk
+            || (es = imp->createDefaultLayers()) != Tavo::eOk)
+            return es;
+    }
+    if (m_pDb->textStyleTableId().isNull()
+        && (es = imp->createDefaultTextStyleTable(true)) != Tavo::eOk)
+        return es;
+    if (m_pDb->regAppTableId().isNull() && (es = imp->createDefaultRegAppTable(true)) != Tavo::eOk)
+        return es;
+    // The active view is made at the end of the load, marked as not saved, so that the drawing
+    // opens on its contents.
+    if (m_pDb->viewportTableId().isNull()
+        && (es = imp->createDefaultViewportTable(false)) != Tavo::eOk)
+        return es;
+    if (m_pDb->viewTableId().isNull() && (es = imp->createDefaultViewTable()) != Tavo::eOk)
+        return es;
+    if (m_pDb->UCSTableId().isNull() && (es = imp->createDefaultUCSTable()) != Tavo::eOk)
+        return es;
+    if (m_pDb->dimStyleTableId().isNull() && (es = imp->createDefaultDimStyleTable()) != Tavo::eOk)
+        return es;
+    if (m_pDb->VXTableId().isNull() && (es = imp->createDefaultVXTable()) != Tavo::eOk)
+        return es;
+    report(L"the file holds no TABLES section; its tables are made new");
+    return makeMissingSpaces();
+}
+
 Tavo::ErrorStatus KtDbDxfInController::doAppTableDxfin()
 {
     if (m_pFiler)

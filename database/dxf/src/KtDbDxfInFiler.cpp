@@ -2630,6 +2630,10 @@ KtDbDxfInFiler::queueTextAt(const unsigned char *const d, const std::size_t coun
     }
     if (!dxfTextPlain(d, count, at, length, next))
         return false;
+    // A handle padded with blanks is the stream's to read, which takes them off.
+    if (length != 0 && (dxfTextIsBlank(d[at]) || dxfTextIsBlank(d[at + length - 1]))
+        && KtDbDxfInputStreamImp::isHandleCode(code))
+        return false;
     take();
     const unsigned char *const value = d + at;
     pass.add(static_cast<short>(code), next, at, length, false);

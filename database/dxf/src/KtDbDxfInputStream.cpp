@@ -50,6 +50,8 @@ inline void dxfInWidenSixteen(__m128i bytes, wchar_t *to)
 constexpr DWORD kDxfInErrInvalidChars = 8;
 constexpr double kDxfInDegreesPerRadian = 57.29577951308232;
 const char kDxfInBinarySentinel[] = "AutoCAD Binary DXF";
+const unsigned char kDxfInUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::size_t kDxfInUtf8MarkLength = sizeof kDxfInUtf8Mark;
 constexpr std::size_t kDxfInSentinelLength = 18;
 constexpr std::size_t kDxfInBinaryHeaderLength = 22;
 // What a file of unknown size is read in first; blocks of a huge page or more are mapped.
@@ -694,7 +696,12 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::setUp()
         close();
         return Tavo::eBadDxfFile;
     }
-    m_flags &= ~(kBinary | kTwoByteCodes);
+    m_flags &= ~(kBinary | kTwoByteCodes | kByteOrderMark);
+    // Editors and small tools put a UTF-8 byte-order mark before the first group of a text
+    // file: it is no part of the group, and says how the file's text is to be read.
+    if (m_data.size() >= kDxfInUtf8MarkLength && fillOrStop(kDxfInUtf8MarkLength)
+        && std::memcmp(m_data.data(), kDxfInUtf8Mark, kDxfInUtf8MarkLength) == 0)
+        m_flags |= kByteOrderMark;
     if (m_data.size() >= kDxfInSentinelLength
         && std::memcmp(m_data.data(), kDxfInBinarySentinel, kDxfInSentinelLength) == 0) {
         m_flags |= kBinary;
@@ -705,7 +712,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::setUp()
             m_flags |= kTwoByteCodes;
         m_pos = std::min(kDxfInBinaryHeaderLength, m_data.size());
     } else {
-        m_pos = 0;
+        m_pos = textStart();
     }
     m_lineCount = 0;
     m_flags |= kSetUp;
@@ -1026,16 +1033,41 @@ bool KtDbDxfInputStreamImp::resolvingGroup()
         }
         // A text or chunk is widened where its value is kept, and its carets decoded there.
         if (kind == PvDbDxfGroupKind::Text && readPlainTextLine())
-            return true;
+            return trimHandleText();
         int length = 0;
         if (!readString(m_text, length))
             return false;
         if (kind == PvDbDxfGroupKind::Text)
-            return decodeTextLine(m_text, length);
+            return decodeTextLine(m_text, length) && trimHandleText();
         m_text[length] = L'\0';
         m_textLength = length;
         return true;
     }
+}
+
+bool KtDbDxfInputStreamImp::isHandleCode(int code)
+{
+    return code == 5 || code == 105 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399)
+           || code == 1005;
+}
+
+bool KtDbDxfInputStreamImp::trimHandleText()
+{
+    // A handle is a hexadecimal number: the blanks a writer pads it with, as it pads the other
+    // numbers, name no other object. Every other text keeps its blanks.
+    if (!isHandleCode(m_groupCode) || m_textLength <= 0)
+        return true;
+    int end = m_textLength;
+    while (end > 0 && dxfInIsSpace(m_text[end - 1]))
+        --end;
+    int start = 0;
+    while (start < end && dxfInIsSpace(m_text[start]))
+        ++start;
+    if (start > 0)
+        std::wmemmove(m_text, m_text + start, static_cast<std::size_t>(end - start));
+    m_textLength = end - start;
+    m_text[m_textLength] = L'\0';
+    return true;
 }
 
 bool KtDbDxfInputStreamImp::readPlainTextLine()
@@ -1401,7 +1433,7 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
     if (!(m_flags & kSetUp))
         return Tavo::eNotInitializedYet;
     const Mark start = mark();
-    m_pos = isBinary() ? std::min(kDxfInBinaryHeaderLength, m_data.size()) : 0;
+    m_pos = isBinary() ? std::min(kDxfInBinaryHeaderLength, m_data.size()) : textStart();
     setCodePage(static_cast<int>(GetACP()));
 
     bool sawCodePage = false, sawVersion = false, sawHandling = false, sawSeed = false;
@@ -1519,5 +1551,9 @@ Tavo::ErrorStatus KtDbDxfInputStreamImp::preParseHeader(bool systemCodePageWhenU
         else
             m_flags &= ~kHandlesPresent;
     }
+    // A file that marks itself UTF-8 is read so whatever code page its header names; the
+    // escapes of the versions before UTF-8 files are read as in any file of its version.
+    if ((m_flags & kByteOrderMark) && encodingMode() != kUtf8)
+        setCodePage(CP_UTF8);
     return Tavo::eOk;
 }
