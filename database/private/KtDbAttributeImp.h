@@ -234,6 +234,9 @@ public:
     std::uint32_t setAttributes(KtGiDrawableTraits *traits) override;
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
     void viewportDraw(KtGiViewportDraw *viewportDraw) override;
+    /// The box of what worldDraw draws: the tag in a space or outside a database, in a block
+    /// nothing unless constant and shown; eNullExtents when nothing is drawn.
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
     Tavo::ErrorStatus appendToOwner(KtDbIdPair &pair, KtDbObject *owner,
                                     KtDbIdMapping &idMap) override;
     void list() const override;

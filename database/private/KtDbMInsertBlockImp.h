@@ -36,6 +36,9 @@ public:
     /// units, then the attributes moved by the same offset in world units (not for explode).
     /// False, with nothing drawn, when the block cannot be opened.
     bool worldDraw(KtGiWorldDraw *worldDraw) override;
+    /// The reference's extents, block and attributes, of one cell spread over the whole array:
+    /// the box of the cell moved by the offsets of the array's corner cells.
+    Tavo::ErrorStatus getGeomExtents(KtDbExtents &extents) const override;
     /// The reference's transform; the spacings scale with the matrix, and the column spacing
     /// changes sign where the matrix mirrors the columns against the new normal.
     Tavo::ErrorStatus transformBy(const KtGeMatrix3d &xform) override;

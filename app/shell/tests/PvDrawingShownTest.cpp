@@ -5,6 +5,7 @@
 // line, writes what it found into a report and closes the main window.
 
 #include "KtApLayoutManagerImp.h"
+#include "KtCmEntityColor.h"
 #include "KtDbBlockReference.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
@@ -37,6 +38,7 @@
 #include "TavoCmdLineDataSrc.h"
 #include "TavoDocContext.h"
 #include "TavoDocDataContext.h"
+#include "TavoNameToRegVarLink.h"
 #include "TavoViewport.h"
 
 #include <QCursor>
@@ -168,6 +170,17 @@ QString sheetPlacement(const QImage &picture)
             .arg(h);
 }
 
+/// The colour index the runs give the model's UCS icon: one no drawing of the tests uses, so
+/// that the icon, which is no part of the drawing, can be told from it.
+constexpr short kIconColorIndex = 213;
+
+/// The colours of what the view draws beside the drawing, 0xRRGGBB: the UCS icon, and the
+/// grid's minor lines (faded halfway into the black background), major lines and axes.
+QVector<QRgb> notDrawingColours()
+{
+    return {KtCmEntityColor::lookUpRGB(kIconColorIndex), 0x0E0E0E, 0x2D2D2D, 0x640000, 0x006400};
+}
+
 /// The extents of each model-space entity that has any, with its class name.
 struct EntityBox
 {
@@ -288,7 +301,11 @@ QRectF expectedBox(KtDbDatabase *db, const QSize &view, const QRect &drawn, QStr
             continue;
         }
         box = box.isNull() ? own : box.united(own);
-        if (outside.size() < 5
+        // What lies beyond the view is not drawn in it; a line's box may have no width.
+        own = QRectF(QPointF(std::max(own.left(), shown.left()), std::max(own.top(), shown.top())),
+                     QPointF(std::min(own.right(), shown.right()),
+                             std::min(own.bottom(), shown.bottom())));
+        if (outside.size() < 5 && own.left() <= own.right() && own.top() <= own.bottom()
             && (own.left() < drawn.left() - 2 || own.right() > drawn.right() + 2
                 || own.top() < drawn.top() - 2 || own.bottom() > drawn.bottom() + 2))
             outside << entity.kind + QLatin1Char(' ') + text(own);
@@ -489,7 +506,7 @@ private:
             return;
         QString why;
         QStringList outside;
-        const QRect drawn = drawnBox(m_model);
+        const QRect drawn = drawnBox(m_model, {}, notDrawingColours());
         const QRectF expected =
                 expectedBox(doc->GetDatabase(), shown->size(), drawn, why, outside, m_enclosing);
         if (m_model.size() != shown->size())
@@ -501,11 +518,17 @@ private:
         if (!why.isEmpty() || drawn.isNull()) {
             m_faults << QStringLiteral("no box: %1").arg(why.isEmpty() ? "nothing drawn" : why);
         } else {
-            const double off = std::max({std::abs(drawn.left() - expected.left()),
-                                         std::abs(drawn.top() - expected.top()),
-                                         std::abs(drawn.right() - expected.right()),
-                                         std::abs(drawn.bottom() - expected.bottom())});
-            if (off > 2)
+            // Nothing is drawn beyond the extents. The extents may reach a little beyond what
+            // is drawn, no more: a rotated block's or text's box holds the corners of its
+            // rotated box, and a text's box its descent, where no ink need be.
+            const double beyond = std::max(
+                    {expected.left() - drawn.left(), expected.top() - drawn.top(),
+                     drawn.right() - expected.right(), drawn.bottom() - expected.bottom()});
+            const double wider = std::max(
+                    {drawn.left() - expected.left(), drawn.top() - expected.top(),
+                     expected.right() - drawn.right(), expected.bottom() - drawn.bottom()});
+            const double looser = 2 + 0.01 * std::min(m_model.width(), m_model.height());
+            if (beyond > 2 || wider > looser)
                 m_faults << QStringLiteral("drawn %1, extents %2; beyond the drawn box: %3")
                                     .arg(text(drawn), text(expected), outside.join(", "));
         }
@@ -1037,6 +1060,7 @@ protected:
         EXPECT_EXIT(
                 {
                     g_watchTheRun = true;
+                    g_regUCSICONMSCOLOR = kIconColorIndex;
                     g_pictureName = pictureName;
                     g_script = script;
                     g_layoutName = layoutName;
@@ -1089,6 +1113,10 @@ protected:
         const QStringList report = runOn(drawing, name);
         if (report == QStringList{QStringLiteral("missing")})
             GTEST_SKIP() << "corpus drawing missing";
+        // The run's own findings (the drawn box against the extents among them) fail the
+        // comparison as they fail every other run: a picture can agree with the reference and
+        // still be framed off its contents.
+        EXPECT_EQ(report.join('\n').toStdString(), "looked");
         const QString folder = data.path();
         QFile window(folder + QStringLiteral("/window.txt"));
         ASSERT_TRUE(window.open(QIODevice::ReadOnly | QIODevice::Text));

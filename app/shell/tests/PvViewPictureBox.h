@@ -33,8 +33,10 @@ inline QRgb backgroundOf(const QImage &image)
 }
 
 /// The box of the pixels unlike the background, leaving out the coordinate strip in the lower
-/// right corner and what leftOut covers; a null rectangle when there are none.
-inline QRect drawnBox(const QImage &image, const QVector<QRect> &leftOut = {})
+/// right corner, what leftOut covers and the pixels of the colours notDrawing lists (0xRRGGBB);
+/// a null rectangle when there are none.
+inline QRect drawnBox(const QImage &image, const QVector<QRect> &leftOut = {},
+                      const QVector<QRgb> &notDrawing = {})
 {
     const QRgb background = backgroundOf(image);
     const QRect strip(image.width() - PVUI::DrawingView::kCoordWidth,
@@ -43,7 +45,8 @@ inline QRect drawnBox(const QImage &image, const QVector<QRect> &leftOut = {})
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == background || strip.contains(x, y)
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == background || strip.contains(x, y) || notDrawing.contains(pixel & 0xFFFFFF)
                 || std::any_of(leftOut.begin(), leftOut.end(),
                                [x, y](const QRect &r) { return r.contains(x, y); }))
                 continue;

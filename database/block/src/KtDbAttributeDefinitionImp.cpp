@@ -5,6 +5,7 @@
 #include "KtDbAttributeImp.h"
 #include "KtDbBlockTableRecord.h"
 #include "KtDbDatabase.h"
+#include "KtDbExtents.h"
 #include "KtDbImpBlockTableRecord.h"
 #include "KtDbImpDatabase.h"
 #include "KtDbListOutput.h"
@@ -198,6 +199,19 @@ bool KtDbAttributeDefinitionImp::worldDraw(KtGiWorldDraw *worldDraw)
 void KtDbAttributeDefinitionImp::viewportDraw(KtGiViewportDraw *viewportDraw)
 {
     (void)viewportDraw;
+}
+
+Tavo::ErrorStatus KtDbAttributeDefinitionImp::getGeomExtents(KtDbExtents &extents) const
+{
+    assertReadEnabled();
+    // The text's own measure is of the default value, which a definition never shows: in a
+    // space it draws its tag, in a block nothing unless constant. The insertions of a block
+    // would otherwise be framed around tags they do not draw.
+    KtDbExtents drawn;
+    if (KtDbEntityImp::getGeomExtents(drawn) != Tavo::eOk)
+        return Tavo::eNullExtents;
+    extents.addExt(drawn);
+    return Tavo::eOk;
 }
 
 Tavo::ErrorStatus KtDbAttributeDefinitionImp::appendToOwner(KtDbIdPair &pair, KtDbObject *owner,

@@ -2,6 +2,7 @@
 
 #include "KtDbBlockDrawScope.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbExtents.h"
 #include "KtDbMInsertBlockImp.h"
 #include "KtDbObjectIterator.h"
 #include "KtGiTypes.h"
@@ -93,4 +94,33 @@ bool KtDbMInsertBlockImp::worldDraw(KtGiWorldDraw *worldDraw)
         }
     }
     return true;
+}
+
+Tavo::ErrorStatus KtDbMInsertBlockImp::getGeomExtents(KtDbExtents &extents) const
+{
+    assertReadEnabled();
+    KtDbExtents cell;
+    const Tavo::ErrorStatus es = KtDbBlockReferenceImp::getGeomExtents(cell);
+    if (es != Tavo::eOk)
+        return es;
+    if (cell.minPoint().x > cell.maxPoint().x)
+        return Tavo::eOk;
+    // The cells lie on a lattice, so the corner cells reach furthest in every direction; the
+    // offsets are those worldDraw moves each cell's block and attributes by.
+    const KtGeMatrix3d m = blockTransform();
+    const KtGeScale3d scale = scaleFactors();
+    const double dx = mInsertBlockUnits(m_columnSpacing, scale.sx);
+    const double dy = mInsertBlockUnits(m_rowSpacing, scale.sy);
+    const double lastColumn = std::max<unsigned>(m_columns, 1) - 1.0;
+    const double lastRow = std::max<unsigned>(m_rows, 1) - 1.0;
+    for (const double c : {0.0, lastColumn}) {
+        for (const double r : {0.0, lastRow}) {
+            KtGeVector3d offset(c * dx, r * dy, 0);
+            offset.transformBy(m);
+            KtDbExtents moved;
+            (void)moved.set(cell.minPoint() + offset, cell.maxPoint() + offset);
+            extents.addExt(moved);
+        }
+    }
+    return Tavo::eOk;
 }

@@ -12,6 +12,7 @@
 #include "KtDbImpObject.h"
 #include "KtDbSystemInternals.h"
 #include "KtGiWorldDrawForExtent.h"
+#include "KtRxClass.h"
 #include "PvEntityTestSupport.h"
 #include "PvTestSupport.h"
 
@@ -386,4 +387,73 @@ TEST_F(KtDbAttributePlacementTest, AMultilineAttributeKeepsItsFirstPointAsRead)
             EXPECT_EQ(read->position().x < 1.0, !multiline);
         }
     }
+}
+
+// A definition's extents are those of what it draws: in a block, nothing unless constant and
+// shown, so that a reference of the block is framed around what it draws; in model space its
+// tag, not its default value. The fixture's block holds fifteen definitions, one constant and
+// invisible, whose tags reach 26 units beyond every attribute of the reference.
+TEST_F(KtDbAttributePlacementTest, ExtentsAreThoseOfWhatIsDrawn)
+{
+    KtDbDatabase db(false, true);
+    ASSERT_EQ(db.dxfIn(pvWiden(pvTestDataPath("justified_attributes_2010.dxf")).c_str()),
+              Tavo::eOk);
+    const auto drawnBox = [&db](const KtDbEntity *entity) {
+        KtGiWorldDrawForExtent draw;
+        draw.setDatabase(&db);
+        (void)const_cast<KtDbEntity *>(entity)->worldDraw(&draw);
+        KtDbExtents box;
+        draw.getExtents(box);
+        return box;
+    };
+    const auto expectSameBox = [](const KtDbExtents &a, const KtDbExtents &b) {
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(a.minPoint()[k], b.minPoint()[k], 1e-9) << "axis " << k;
+            EXPECT_NEAR(a.maxPoint()[k], b.maxPoint()[k], 1e-9) << "axis " << k;
+        }
+    };
+    int definitions = 0;
+    int references = 0;
+    KtDbObjectId someDefinition;
+    const std::uint64_t seed = db.handseed().value();
+    for (std::uint64_t value = 1; value < seed; ++value) {
+        KtDbObjectId id;
+        KtDbObject *object = nullptr;
+        if (db.getKtDbObjectId(id, false, KtDbHandle(value)) != Tavo::eOk || id.isNull()
+            || ktdbOpenKtDbObject(object, id, KtDb::kForRead) != Tavo::eOk)
+            continue;
+        SCOPED_TRACE(testing::Message() << std::hex << value);
+        const auto *entity = KtDbEntity::cast(object);
+        KtDbExtents box;
+        if (KtDbAttributeDefinition::cast(object)) {
+            ++definitions;
+            someDefinition = id;
+            EXPECT_EQ(entity->getGeomExtents(box), Tavo::eNullExtents);
+        } else if (entity && entity->isA()->name() == std::wstring(L"AcDbBlockReference")) {
+            ++references;
+            ASSERT_EQ(entity->getGeomExtents(box), Tavo::eOk);
+            expectSameBox(box, drawnBox(entity));
+        }
+        (void)object->close();
+    }
+    EXPECT_EQ(definitions, 15);
+    EXPECT_EQ(references, 1);
+
+    // A copy in model space draws its tag, much longer than its value.
+    KtDbObject *object = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(object, someDefinition, KtDb::kForRead), Tavo::eOk);
+    auto *copy = static_cast<KtDbAttributeDefinition *>(object->clone());
+    (void)object->close();
+    ASSERT_EQ(copy->setTextString(L"v"), Tavo::eOk);
+    ASSERT_EQ(copy->setTag(L"A_MUCH_LONGER_TAG"), Tavo::eOk);
+    KtDbObject *model = nullptr;
+    ASSERT_EQ(ktdbOpenKtDbObject(model, db.currentSpaceId(), KtDb::kForWrite), Tavo::eOk);
+    ASSERT_EQ(KtDbBlockTableRecord::cast(model)->appendKtDbEntity(copy), Tavo::eOk);
+    (void)model->close();
+    KtDbExtents box;
+    ASSERT_EQ(copy->getGeomExtents(box), Tavo::eOk);
+    const KtDbExtents drawn = drawnBox(copy);
+    EXPECT_GT(drawn.maxPoint().x - drawn.minPoint().x, 20.0);
+    expectSameBox(box, drawn);
+    (void)copy->close();
 }

@@ -6,13 +6,16 @@
 #include "KtDbAttribute.h"
 #include "KtDbBlockTable.h"
 #include "KtDbBlockTableRecord.h"
+#include "KtDbExtents.h"
 #include "KtDbGuid.h"
+#include "KtDbLine.h"
 #include "KtDbMInsertBlockImp.h"
 #include "KtDbObjectIterator.h"
 #include "KtDbSequenceEnd.h"
 #include "KtDbSystemInternals.h"
 #include "KtGeMatrix3d.h"
 #include "KtGePlane.h"
+#include "KtGiWorldDrawForExtent.h"
 #include "PvBlockTestSupport.h"
 #include "PvDbDxfGroupRecorder.h"
 #include "PvDbMInsertFuzzDriver.h"
@@ -338,6 +341,59 @@ TEST_F(KtDbMInsertBlockTest, AttributesAreDrawnOncePerCellButNotForExplode)
     EXPECT_TRUE(explode.recorder().attributeOffsets().empty());
     EXPECT_EQ(explode.recorder().blockPoints(KtGePoint3d::kOrigin).size(), 4U);
     EXPECT_EQ(insert->close(), Tavo::eOk);
+}
+
+// The extents hold every cell, not only the first: the box of what the insert draws, or a
+// little more where a turned cell's box is that of its turned block box.
+TEST_F(KtDbMInsertBlockTest, TheExtentsHoldEveryCell)
+{
+    const KtDbObjectId block = addClosedRecord(L"Stroke", KtGePoint3d(1, 0, 0));
+    appendClosed(block, new KtDbLine(KtGePoint3d(1, 0, 0), KtGePoint3d(3, 1, 0)));
+    const double pi = std::acos(-1.0);
+
+    struct Case
+    {
+        const char *name;
+        std::uint16_t columns;
+        std::uint16_t rows;
+        double columnSpacing;
+        double rowSpacing;
+        double rotation;
+        double scale;
+        double looser; // how far the box may reach beyond the drawn one
+    };
+
+    const Case cases[] = {
+            {"one cell", 1, 1, 0, 0, 0, 1, 0},
+            {"5 x 3", 5, 3, 4, 2, 0, 1, 0},
+            {"backwards spacings", 4, 2, -3, -5, 0, 1, 0},
+            {"scaled", 3, 3, 4, 4, 0, 2.5, 0},
+            {"a quarter turn", 3, 2, 4, 3, pi / 2, 1, 0},
+            {"turned by 15 degrees", 5, 5, 3, 3, pi / 12, 1, 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDbMInsertBlock *insert = addInsert(block, c.columns, c.rows, c.columnSpacing,
+                                             c.rowSpacing, KtGePoint3d(10, 20, 0));
+        ASSERT_EQ(insert->setRotation(c.rotation), Tavo::eOk);
+        ASSERT_EQ(insert->setScaleFactors(KtGeScale3d(c.scale, c.scale, c.scale)), Tavo::eOk);
+        KtGiWorldDrawForExtent draw;
+        draw.setDatabase(db.get());
+        ASSERT_TRUE(insert->worldDraw(&draw));
+        KtDbExtents drawn;
+        draw.getExtents(drawn);
+        KtDbExtents box;
+        ASSERT_EQ(insert->getGeomExtents(box), Tavo::eOk);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_LE(box.minPoint()[k], drawn.minPoint()[k] + kMInsertTestTol) << "axis " << k;
+            EXPECT_GE(box.maxPoint()[k], drawn.maxPoint()[k] - kMInsertTestTol) << "axis " << k;
+            EXPECT_GE(box.minPoint()[k], drawn.minPoint()[k] - c.looser - kMInsertTestTol)
+                    << "axis " << k;
+            EXPECT_LE(box.maxPoint()[k], drawn.maxPoint()[k] + c.looser + kMInsertTestTol)
+                    << "axis " << k;
+        }
+        EXPECT_EQ(insert->close(), Tavo::eOk);
+    }
 }
 
 // Up to 65,535 x 65,535 cells: an abort asked for is honoured at the next cell, for the block

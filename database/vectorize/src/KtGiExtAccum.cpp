@@ -30,7 +30,7 @@ void extAccumAddBlock(KtDbExtents &box, const KtGeCurve3d &curve)
 {
     KtGePoint3d lo;
     KtGePoint3d hi;
-    curve.boundBlock().getMinMaxPoints(lo, hi);
+    curve.orthoBoundBlock().getMinMaxPoints(lo, hi);
     box.addPoint(lo);
     box.addPoint(hi);
 }

@@ -3,6 +3,7 @@
 #include "KtDb3dPolyline.h"
 #include "KtDb3dPolylineVertex.h"
 #include "KtDb3dPolylineVertexImp.h"
+#include "KtDbArc.h"
 #include "KtDbCircle.h"
 #include "KtDbEntityDrawHooks.h"
 #include "KtDbLine.h"
@@ -383,5 +384,64 @@ TEST(KtGiWorldDrawForExtent, TheEntityBaseMeasuresThroughIt)
     EXPECT_TRUE(box.maxPoint().isEqualTo(KtGePoint3d(2, 3, 3)));
     ktgiExtentsShutDown();
     EXPECT_EQ(PvDbEntityDrawHooks::current().extents, nullptr);
+    (void)PvDbEntityDrawHooks::install(&former);
+}
+
+// An arc's box is that of its points: the arc's ends and the quadrant points it passes, not the
+// corners of a box turned along its chord, which reach up to a fifth of the radius beyond it.
+// So it is for the arcs of a polyline's bulges, and for an arc in a tilted plane.
+TEST(KtGiWorldDrawForExtent, AnArcsBoxIsTheBoxOfItsPoints)
+{
+    const PvDbEntityDrawHooks former = PvDbEntityDrawHooks::current();
+    ktgiExtentsStartUp();
+    const double pi = 3.141592653589793;
+    const auto expectBoxOfPoints = [](const KtDbCurve &curve, double radius) {
+        double from = 0.0, to = 0.0;
+        ASSERT_EQ(curve.getStartParam(from), Tavo::eOk);
+        ASSERT_EQ(curve.getEndParam(to), Tavo::eOk);
+        KtGeExtents3d points;
+        for (int i = 0; i <= 20000; ++i) {
+            KtGePoint3d point;
+            ASSERT_EQ(curve.getPointAtParam(from + (to - from) * i / 20000.0, point), Tavo::eOk);
+            points.addPoint(point);
+        }
+        KtDbExtents box;
+        ASSERT_EQ(curve.getGeomExtents(box), Tavo::eOk);
+        const double tol = 1e-6 * radius;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(box.minPoint()[k], points.minPoint()[k], tol) << "axis " << k;
+            EXPECT_NEAR(box.maxPoint()[k], points.maxPoint()[k], tol) << "axis " << k;
+        }
+    };
+
+    struct ArcCase
+    {
+        const char *name;
+        double start;
+        double end;
+        KtGeVector3d normal;
+    };
+
+    const ArcCase arcs[] = {
+            {"quarter below the centre", 1.5 * pi, 0.0, KtGeVector3d::kZAxis},
+            {"near quarter of a dimension", 0.0499, 1.5209, KtGeVector3d::kZAxis},
+            {"across the positive x axis", 1.75 * pi, 0.25 * pi, KtGeVector3d::kZAxis},
+            {"small, in the second quadrant", 0.6 * pi, 0.9 * pi, KtGeVector3d::kZAxis},
+            {"three quarters", 0.25 * pi, 1.75 * pi, KtGeVector3d::kZAxis},
+            {"tilted plane", 0.2, 1.4, KtGeVector3d(1, 1, 1).normal()},
+    };
+    for (const ArcCase &c : arcs) {
+        SCOPED_TRACE(c.name);
+        KtDbArc arc(KtGePoint3d(5, 5, 1), c.normal, 3.0, c.start, c.end);
+        expectBoxOfPoints(arc, 3.0);
+    }
+    // The segment of bulge -0.204 of a corpus polyline, and a half circle.
+    KtDbPolyline polyline;
+    (void)polyline.addVertexAt(0, KtGePoint2d(2136.158, 2308.089), -0.2040452754627547);
+    (void)polyline.addVertexAt(1, KtGePoint2d(2499.716, 2122.924), 1.0);
+    (void)polyline.addVertexAt(2, KtGePoint2d(2599.716, 2122.924));
+    SCOPED_TRACE("polyline");
+    expectBoxOfPoints(polyline, 400.0);
+    ktgiExtentsShutDown();
     (void)PvDbEntityDrawHooks::install(&former);
 }
