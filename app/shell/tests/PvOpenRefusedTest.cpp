@@ -17,6 +17,7 @@
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
+#include "PvSettingsPath.h"
 #include "PvShellRunSupport.h"
 #include "PvShownStepRunner.h"
 #include "PvXServer.h"
@@ -40,6 +41,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -50,6 +52,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "CommandLineHistory.h"
@@ -1161,6 +1164,143 @@ TEST_F(PvOpenRefusedTest, TheTabButtonTicksTheDrawingOfTheTabClickedAfterATabIsD
                 (void)PVUI::pvEnsureUtf8CharacterType();
                 PVUI::Application app(argc, argv);
                 pvTickEvery(new MovedTabRun(&app, report, data.path()), 50);
+                QTimer::singleShot(75000, [] { std::_Exit(3); });
+                std::_Exit(app.run());
+            },
+            ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(findings(), "");
+}
+
+/// With each drawing in a window of its own, opens b.dxf beside a.dxf, then makes a's window the
+/// active one and presses File > Close's key in it, then does so in b's: each press closes the
+/// drawing of the window it was pressed in.
+class OwnWindowsCloseRun : public PvShownStepRunner
+{
+public:
+    OwnWindowsCloseRun(QObject *parent, QString report, QString folder)
+        : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder))
+    {
+        m_steps << [this] {
+            if (!settledWith({"a.dxf"}))
+                return false;
+            m_app->mainWindow()->activateWindow();
+            return true;
+        };
+        m_steps << [this] {
+            if (QApplication::activeWindow() != m_app->mainWindow() && m_stepClock.elapsed() < 3000)
+                return false;
+            g_dialogAnswers = QStringList{m_folder + QStringLiteral("/b.dxf")};
+            QTest::keyClick(m_app->mainWindow(), Qt::Key_O, Qt::ControlModifier);
+            return true;
+        };
+        m_steps << [this] {
+            if (settledWith({"a.dxf", "b.dxf"}))
+                return true;
+            if (m_stepClock.elapsed() > 20000) {
+                m_faults << QStringLiteral("shown: ") + shownNames().join(" | ");
+                finish();
+            }
+            return false;
+        };
+        closeByKeyIn(QStringLiteral("a.dxf"), {"b.dxf"});
+        closeByKeyIn(QStringLiteral("b.dxf"), {});
+    }
+
+private:
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            names << QFileInfo(window->drawingFullPath()).fileName();
+        return names;
+    }
+
+    PVUI::DrawingFrame *frameOf(const QString &name) const
+    {
+        for (PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            if (QFileInfo(window->drawingFullPath()).fileName() == name)
+                return window->frame();
+        return nullptr;
+    }
+
+    /// Whether the drawings named are shown, each in an exposed window of its own, a second and
+    /// a half after they came.
+    bool settledWith(const QStringList &names)
+    {
+        bool ready = shownNames() == names;
+        for (const QString &name : names) {
+            PVUI::DrawingFrame *frame = ready ? frameOf(name) : nullptr;
+            ready = frame && frame->isWindow() && frame->windowHandle()
+                    && frame->windowHandle()->isExposed();
+        }
+        if (!ready) {
+            m_settle.invalidate();
+            return false;
+        }
+        if (!m_settle.isValid())
+            m_settle.start();
+        return m_settle.elapsed() >= 1500;
+    }
+
+    void closeByKeyIn(const QString &name, const QStringList &left)
+    {
+        m_steps << [this, name] {
+            if (PVUI::DrawingFrame *frame = frameOf(name))
+                frame->activateWindow();
+            else
+                m_faults << QStringLiteral("no window of ") + name;
+            return true;
+        };
+        m_steps << [this, name] {
+            PVUI::DrawingFrame *frame = frameOf(name);
+            if (frame && QApplication::activeWindow() != frame && m_stepClock.elapsed() < 3000)
+                return false;
+            if (!frame || QApplication::activeWindow() != frame) {
+                m_faults
+                        << QStringLiteral("the window of %1 never became the active one").arg(name);
+                return true;
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == frame ? focus : frame, Qt::Key_W,
+                            Qt::ControlModifier);
+            return true;
+        };
+        m_steps << [this, name, left] {
+            if (m_stepClock.elapsed() < 1000)
+                return false;
+            if (shownNames() != left)
+                m_faults << QStringLiteral("Ctrl+W in the window of %1 leaves: %2")
+                                    .arg(name, shownNames().join(" | "));
+            return true;
+        };
+    }
+
+    QString m_folder;
+    QElapsedTimer m_settle;
+};
+
+TEST_F(PvOpenRefusedTest, TheCloseKeyInADrawingsOwnWindowClosesThatDrawing)
+{
+    for (const char *name : {"a.dxf", "b.dxf"})
+        ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            QString::fromLatin1(name))
+                             .isEmpty());
+    char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+    EXPECT_EXIT(
+            {
+                // The program starts as a user who chose windows of their own left it.
+                {
+                    std::unique_ptr<QSettings> settings(pvuinfo::newUserSettings());
+                    settings->setValue(
+                            pvuinfo::settingsKey(QStringLiteral("\\2017\\en-US\\Profiles\\UI"))
+                                    + QStringLiteral("/currentMode"),
+                            int(PVUI::Workbench::TopLevelMode));
+                }
+                (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                (void)PVUI::pvEnsureUtf8CharacterType();
+                PVUI::Application app(argc, argv);
+                pvTickEvery(new OwnWindowsCloseRun(&app, report, data.path()), 50);
                 QTimer::singleShot(75000, [] { std::_Exit(3); });
                 std::_Exit(app.run());
             },
