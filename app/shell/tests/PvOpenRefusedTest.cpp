@@ -1173,11 +1173,12 @@ TEST_F(PvOpenRefusedTest, TheTabButtonTicksTheDrawingOfTheTabClickedAfterATabIsD
 
 /// With each drawing in a window of its own, opens b.dxf beside a.dxf, then makes a's window the
 /// active one and presses File > Close's key in it, then does so in b's: each press closes the
-/// drawing of the window it was pressed in.
+/// drawing of the window it was pressed in. With leaveB, b stays open and the run ends by the
+/// main window's close, which ends the program.
 class OwnWindowsCloseRun : public PvShownStepRunner
 {
 public:
-    OwnWindowsCloseRun(QObject *parent, QString report, QString folder)
+    OwnWindowsCloseRun(QObject *parent, QString report, QString folder, bool leaveB)
         : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder))
     {
         m_steps << [this] {
@@ -1203,7 +1204,8 @@ public:
             return false;
         };
         closeByKeyIn(QStringLiteral("a.dxf"), {"b.dxf"});
-        closeByKeyIn(QStringLiteral("b.dxf"), {});
+        if (!leaveB)
+            closeByKeyIn(QStringLiteral("b.dxf"), {});
     }
 
 private:
@@ -1279,33 +1281,38 @@ private:
     QElapsedTimer m_settle;
 };
 
-TEST_F(PvOpenRefusedTest, TheCloseKeyInADrawingsOwnWindowClosesThatDrawing)
+TEST_F(PvOpenRefusedTest,
+       TheCloseKeyInADrawingsOwnWindowClosesThatDrawingAndTheMainWindowsCloseEndsTheProgram)
 {
     for (const char *name : {"a.dxf", "b.dxf"})
         ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
                             QString::fromLatin1(name))
                              .isEmpty());
-    char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
-    EXPECT_EXIT(
-            {
-                // The program starts as a user who chose windows of their own left it.
+    for (const bool leaveB : {false, true}) {
+        SCOPED_TRACE(leaveB ? "b left open" : "both closed");
+        (void)QFile::remove(report);
+        char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+        EXPECT_EXIT(
                 {
-                    std::unique_ptr<QSettings> settings(pvuinfo::newUserSettings());
-                    settings->setValue(
-                            pvuinfo::settingsKey(QStringLiteral("\\2017\\en-US\\Profiles\\UI"))
-                                    + QStringLiteral("/currentMode"),
-                            int(PVUI::Workbench::TopLevelMode));
-                }
-                (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
-                (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
-                (void)PVUI::pvEnsureUtf8CharacterType();
-                PVUI::Application app(argc, argv);
-                pvTickEvery(new OwnWindowsCloseRun(&app, report, data.path()), 50);
-                QTimer::singleShot(75000, [] { std::_Exit(3); });
-                std::_Exit(app.run());
-            },
-            ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(findings(), "");
+                    // The program starts as a user who chose windows of their own left it.
+                    {
+                        std::unique_ptr<QSettings> settings(pvuinfo::newUserSettings());
+                        settings->setValue(
+                                pvuinfo::settingsKey(QStringLiteral("\\2017\\en-US\\Profiles\\UI"))
+                                        + QStringLiteral("/currentMode"),
+                                int(PVUI::Workbench::TopLevelMode));
+                    }
+                    (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                    (void)PVUI::pvEnsureUtf8CharacterType();
+                    PVUI::Application app(argc, argv);
+                    pvTickEvery(new OwnWindowsCloseRun(&app, report, data.path(), leaveB), 50);
+                    QTimer::singleShot(75000, [] { std::_Exit(3); });
+                    std::_Exit(app.run());
+                },
+                ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(findings(), "");
+    }
 }
 
 TEST_F(PvOpenRefusedTest, TheKeyAndTheTabsButtonCloseTheActiveDrawingOnce)
