@@ -61,6 +61,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     PvCc::MinMaxButton *m_toolButton = nullptr;

@@ -93,6 +93,15 @@ void DrawingFrame::resizeEvent(QResizeEvent *event)
     QMdiSubWindow::resizeEvent(event);
 }
 
+void DrawingFrame::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // An MDI area tells which of its frames is active; a frame that is a window of its own
+    // hears it from the window system alone.
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+        emit activated(true);
+}
+
 void DrawingFrame::closeEvent(QCloseEvent *event)
 {
     // The drawing window is asked first: a drawing that stays open (a close typed to its

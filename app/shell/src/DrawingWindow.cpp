@@ -7,9 +7,12 @@
 #include "TavoDocContext.h"
 #include "TavoRuntimeContext.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <cwchar>
 
@@ -64,6 +67,17 @@ void activateNextDocumentContext()
     auto *app = qobject_cast<Application *>(QCoreApplication::instance());
     if (ApplicationPrivate *d = app ? app->d_func() : nullptr)
         d->ActivateNextDocumentContext();
+}
+
+/// Gives window the actions of the menus of actions that have keys.
+void addMenuKeys(QWidget *window, const QList<QAction *> &actions)
+{
+    for (QAction *action : actions) {
+        if (QMenu *menu = action->menu())
+            addMenuKeys(window, menu->actions());
+        else if (!action->shortcuts().isEmpty())
+            window->addAction(action);
+    }
 }
 
 } // namespace
@@ -134,6 +148,10 @@ void DrawingWindow::attachTo(QMainWindow *window, Workbench::UIMode mode)
         // A sub-window with a parent is always drawn inside it: a frame without an MDI area
         // floats as a window of its own without one.
         m_frame->setParent(nullptr, Qt::Window);
+        // The menus' keys reach only the window of their menu bar: the frame takes them too,
+        // so that File > Close's key, pressed in this drawing, closes it.
+        if (m_workbench && m_workbench->menuBar())
+            addMenuKeys(m_frame, m_workbench->menuBar()->actions());
         m_frame->showNormal();
     }
     if (!kept)

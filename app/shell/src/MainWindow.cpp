@@ -5,10 +5,12 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 
 #include "DrawingFrame.h"
+#include "DrawingWindow.h"
 #include "MainWindowPrivate.h"
 #include "MdiArea.h"
 #include "QPvMsgEvent.h"
@@ -246,9 +248,20 @@ void MainWindow::removeAction(int index)
 
 void MainWindow::closeAll()
 {
-    // Only the tab button closes drawings; the modes without tabs close nothing.
-    if (m_tabButton)
+    if (m_tabButton) {
         m_tabButton->slotCloseAll();
+        return;
+    }
+    // Without an MDI area each drawing is a window of its own: each is closed as its own
+    // close closes it, and a drawing kept open (its save question cancelled) ends the round.
+    if (m_mdiArea || !m_workbench)
+        return;
+    QList<QPointer<DrawingFrame>> frames;
+    for (DrawingWindow *window : m_workbench->drawingWindows())
+        frames << window->frame();
+    for (const QPointer<DrawingFrame> &frame : qAsConst(frames))
+        if (frame && !frame->close())
+            return;
 }
 
 bool MainWindow::event(QEvent *event)

@@ -94,10 +94,18 @@ void TabButton::slotActiveAction(int index)
     const int tabs = m_tabBar ? m_tabBar->count() : 0;
     if (entries.isEmpty() || entries.size() < tabs)
         return;
+    // The entries keep the order the drawings came in, the tabs the order they were dragged
+    // to: in an MDI area the tab stands for the sub-window the area holds at its place.
+    QAction *active = nullptr;
+    if (auto *area = m_tabBar ? qobject_cast<QMdiArea *>(m_tabBar->parentWidget()) : nullptr) {
+        active = m_entries.value(area->subWindowList().value(index), nullptr);
+        if (!active)
+            return;
+    } else if (index >= 0 && index < entries.size()) {
+        active = entries.at(index);
+    }
     for (QAction *entry : entries)
-        entry->setChecked(false);
-    if (index >= 0 && index < entries.size())
-        entries.at(index)->setChecked(true);
+        entry->setChecked(entry == active);
 }
 
 void TabButton::slotRemoveAction(int index)

@@ -17,6 +17,7 @@
 
 #include "PvApplication.h"
 #include "PvQtFileDialog.h"
+#include "PvSettingsPath.h"
 #include "PvShellRunSupport.h"
 #include "PvShownStepRunner.h"
 #include "PvXServer.h"
@@ -40,6 +41,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -50,6 +52,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "CommandLineHistory.h"
@@ -139,6 +142,19 @@ QStringList tabButtonEntries(PVUI::Application *app)
     QStringList texts;
     for (int index = 3; index < actions.size(); ++index)
         texts << actions.at(index)->text();
+    return texts;
+}
+
+/// The tab button's entries that are ticked.
+QStringList tickedTabButtonEntries(PVUI::Application *app)
+{
+    auto *button =
+            app && app->mainWindow() ? app->mainWindow()->findChild<PVUI::TabButton *>() : nullptr;
+    const QList<QAction *> actions = button ? button->windowMenu()->actions() : QList<QAction *>();
+    QStringList texts;
+    for (int index = 3; index < actions.size(); ++index)
+        if (actions.at(index)->isChecked())
+            texts << actions.at(index)->text();
     return texts;
 }
 
@@ -874,17 +890,14 @@ void keepQtWarnings(QtMsgType type, const QMessageLogContext &context, const QSt
 /// A way a person closes the active drawing: its key, or the close button of its tab.
 enum class CloseBy { Key, TabsButton };
 
-/// Closes drawings of a run of a.dxf, b.dxf and c.dxf, b modified, one after another by its
-/// way: c, then b whose save question is cancelled, b again answered No, then a. After each
-/// close the drawings, tabs and tab button entries left are the expected ones, and the save
-/// question came once for each close of b.
-class CloseRun : public PvShownStepRunner
+/// A run that opens a.dxf from its command line, then b.dxf and c.dxf by File > Open's key, and
+/// goes on with the steps of the class made from it.
+class ThreeDrawingsRun : public PvShownStepRunner
 {
 public:
-    CloseRun(QObject *parent, QString report, QString folder, CloseBy by)
-        : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder)), m_by(by)
+    ThreeDrawingsRun(QObject *parent, QString report, QString folder)
+        : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder))
     {
-        // The command line opens a.dxf; File > Open's key the others.
         const QStringList opened = {QStringLiteral("a.dxf"), QStringLiteral("b.dxf")};
         for (const QString &name : {QStringLiteral("b.dxf"), QStringLiteral("c.dxf")})
             m_steps << [this, name, shown = opened.mid(0, opened.indexOf(name))] {
@@ -896,19 +909,9 @@ public:
                 return true;
             };
         m_steps << [this] { return allShown(); };
-        closeStep(QStringLiteral("c.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 0);
-        closeStep(QStringLiteral("b.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 1);
-        closeStep(QStringLiteral("b.dxf"), IDNO, {"a.dxf"}, 2);
-        closeStep(QStringLiteral("a.dxf"), IDCANCEL, {}, 2);
-        m_steps << [this] {
-            for (const QString &line : qAsConst(g_qtWarnings))
-                if (line.contains(QLatin1String("Ambiguous shortcut")))
-                    m_faults << QStringLiteral("Qt logged: ") + line;
-            return true;
-        };
     }
 
-private:
+protected:
     QStringList shownNames() const
     {
         QStringList names;
@@ -938,25 +941,14 @@ private:
 
     bool allShown()
     {
-        if (!exposedWith(shownNames().size() == 3 && tabNames().size() == 3)) {
-            if (m_stepClock.elapsed() > 20000) {
-                m_faults << QStringLiteral("shown: ") + shownNames().join(" | ")
-                                    + QStringLiteral("; tabs: ") + tabNames().join(" | ");
-                finish();
-            }
-            return false;
+        if (exposedWith(shownNames().size() == 3 && tabNames().size() == 3))
+            return true;
+        if (m_stepClock.elapsed() > 20000) {
+            m_faults << QStringLiteral("shown: ") + shownNames().join(" | ")
+                                + QStringLiteral("; tabs: ") + tabNames().join(" | ");
+            finish();
         }
-        for (PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
-            if (window->drawingFullPath().endsWith(QLatin1String("/b.dxf"))) {
-                PVUI::DrawingDoc *doc = window->view() ? window->view()->dwgDoc() : nullptr;
-                TavoDocData *data =
-                        doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
-                if (data)
-                    data->_dbmod = 1;
-                else
-                    m_faults << QStringLiteral("b.dxf has no document data");
-            }
-        return true;
+        return false;
     }
 
     /// Clicks the tab of name, making its drawing the active one, as a person does.
@@ -967,6 +959,51 @@ private:
         if (index < 0)
             return false;
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        return true;
+    }
+
+    QString m_folder;
+
+private:
+    QElapsedTimer m_settle;
+};
+
+/// Closes drawings of a run of a.dxf, b.dxf and c.dxf, b modified, one after another by its
+/// way: c, then b whose save question is cancelled, b again answered No, then a. After each
+/// close the drawings, tabs and tab button entries left are the expected ones, and the save
+/// question came once for each close of b.
+class CloseRun : public ThreeDrawingsRun
+{
+public:
+    CloseRun(QObject *parent, QString report, QString folder, CloseBy by)
+        : ThreeDrawingsRun(parent, std::move(report), std::move(folder)), m_by(by)
+    {
+        m_steps << [this] { return markedModified(QStringLiteral("b.dxf")); };
+        closeStep(QStringLiteral("c.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 0);
+        closeStep(QStringLiteral("b.dxf"), IDCANCEL, {"a.dxf", "b.dxf"}, 1);
+        closeStep(QStringLiteral("b.dxf"), IDNO, {"a.dxf"}, 2);
+        closeStep(QStringLiteral("a.dxf"), IDCANCEL, {}, 2);
+        m_steps << [this] {
+            for (const QString &line : qAsConst(g_qtWarnings))
+                if (line.contains(QLatin1String("Ambiguous shortcut")))
+                    m_faults << QStringLiteral("Qt logged: ") + line;
+            return true;
+        };
+    }
+
+private:
+    bool markedModified(const QString &name)
+    {
+        for (PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            if (QFileInfo(window->drawingFullPath()).fileName() == name) {
+                PVUI::DrawingDoc *doc = window->view() ? window->view()->dwgDoc() : nullptr;
+                TavoDocData *data =
+                        doc ? ktedDocDataByDocContext(doc->GetTavoDocContext()) : nullptr;
+                if (data)
+                    data->_dbmod = 1;
+                else
+                    m_faults << name + QStringLiteral(" has no document data");
+            }
         return true;
     }
 
@@ -1022,10 +1059,261 @@ private:
         };
     }
 
-    QString m_folder;
     CloseBy m_by;
+};
+
+/// Drags the tab of a.dxf by the mouse past the tab of c.dxf, then clicks each tab in turn: the
+/// drawing of the tab clicked is the active one, and the tab button ticks its entry alone.
+class MovedTabRun : public ThreeDrawingsRun
+{
+public:
+    MovedTabRun(QObject *parent, QString report, QString folder)
+        : ThreeDrawingsRun(parent, std::move(report), std::move(folder))
+    {
+        m_steps << [this] { return dragTheFirstTabToTheEnd(); };
+        m_steps << [this] {
+            const QStringList moved = {"b.dxf", "c.dxf", "a.dxf"};
+            if (tabNames() != moved && m_stepClock.elapsed() < 3000)
+                return false;
+            if (tabNames() != moved)
+                m_faults << QStringLiteral("tabs after the drag: ") + tabNames().join(" | ");
+            return true;
+        };
+        for (const char *name : {"b.dxf", "a.dxf", "c.dxf", "b.dxf"}) {
+            const QString drawing = QString::fromLatin1(name);
+            m_steps << [this, drawing] {
+                if (!clickTab(drawing))
+                    m_faults << QStringLiteral("no tab of ") + drawing;
+                return true;
+            };
+            m_steps << [this, drawing] {
+                if (m_stepClock.elapsed() < 300)
+                    return false;
+                PVUI::DrawingWindow *current = m_app->workbench()->currentDrawingWindow();
+                if (!current || QFileInfo(current->drawingFullPath()).fileName() != drawing)
+                    m_faults << drawing + QStringLiteral(" is not the active drawing");
+                const QStringList ticked = tickedTabButtonEntries(m_app);
+                if (ticked != QStringList{drawing})
+                    m_faults << QStringLiteral("%1 clicked, the tab button ticks: %2")
+                                        .arg(drawing, ticked.join(" | "));
+                return true;
+            };
+        }
+        // The drawing that comes forward when the middle tab is closed is the one ticked.
+        m_steps << [this] { return clickTab(QStringLiteral("c.dxf")); };
+        m_steps << [this] {
+            if (m_stepClock.elapsed() < 300)
+                return false;
+            QTabBar *tabs = tabBar();
+            QWidget *button = tabs->tabButton(tabNames().indexOf(QStringLiteral("c.dxf")),
+                                              QTabBar::RightSide);
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                m_faults << QStringLiteral("no close button on the tab of c.dxf");
+            return true;
+        };
+        m_steps << [this] {
+            if (m_stepClock.elapsed() < 1000)
+                return false;
+            PVUI::DrawingWindow *current = m_app->workbench()->currentDrawingWindow();
+            const QString shown =
+                    current ? QFileInfo(current->drawingFullPath()).fileName() : QString();
+            const QStringList ticked = tickedTabButtonEntries(m_app);
+            if (tabNames() != QStringList{"b.dxf", "a.dxf"} || ticked != QStringList{shown})
+                m_faults << QStringLiteral("c.dxf closed: tabs %1, %2 active, the tab button "
+                                           "ticks: %3")
+                                    .arg(tabNames().join(" | "), shown, ticked.join(" | "));
+            return true;
+        };
+    }
+
+private:
+    bool dragTheFirstTabToTheEnd()
+    {
+        QTabBar *tabs = tabBar();
+        QWidget *main = m_app->mainWindow();
+        QWindow *window = main->windowHandle();
+        if (!tabs || !window || tabs->count() != 3) {
+            m_faults << QStringLiteral("no three tabs to drag");
+            return true;
+        }
+        const QRect last = tabs->tabRect(tabs->count() - 1);
+        const QPoint from = tabs->mapTo(main, tabs->tabRect(0).center());
+        const QPoint to = tabs->mapTo(main, QPoint(last.right() - 4, last.center().y()));
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(window, from + (to - from) * step / 12, 10);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to, 10);
+        return true;
+    }
+};
+
+TEST_F(PvOpenRefusedTest, TheTabButtonTicksTheDrawingOfTheTabClickedAfterATabIsDragged)
+{
+    for (const char *name : {"a.dxf", "b.dxf", "c.dxf"})
+        ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            QString::fromLatin1(name))
+                             .isEmpty());
+    char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+    EXPECT_EXIT(
+            {
+                (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                (void)PVUI::pvEnsureUtf8CharacterType();
+                PVUI::Application app(argc, argv);
+                pvTickEvery(new MovedTabRun(&app, report, data.path()), 50);
+                QTimer::singleShot(75000, [] { std::_Exit(3); });
+                std::_Exit(app.run());
+            },
+            ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(findings(), "");
+}
+
+/// With each drawing in a window of its own, opens b.dxf beside a.dxf, then makes a's window the
+/// active one and presses File > Close's key in it, then does so in b's: each press closes the
+/// drawing of the window it was pressed in. With leaveB, b stays open and the run ends by the
+/// main window's close, which ends the program.
+class OwnWindowsCloseRun : public PvShownStepRunner
+{
+public:
+    OwnWindowsCloseRun(QObject *parent, QString report, QString folder, bool leaveB)
+        : PvShownStepRunner(parent, std::move(report), 60000), m_folder(std::move(folder))
+    {
+        m_steps << [this] {
+            if (!settledWith({"a.dxf"}))
+                return false;
+            m_app->mainWindow()->activateWindow();
+            return true;
+        };
+        m_steps << [this] {
+            if (QApplication::activeWindow() != m_app->mainWindow() && m_stepClock.elapsed() < 3000)
+                return false;
+            g_dialogAnswers = QStringList{m_folder + QStringLiteral("/b.dxf")};
+            QTest::keyClick(m_app->mainWindow(), Qt::Key_O, Qt::ControlModifier);
+            return true;
+        };
+        m_steps << [this] {
+            if (settledWith({"a.dxf", "b.dxf"}))
+                return true;
+            if (m_stepClock.elapsed() > 20000) {
+                m_faults << QStringLiteral("shown: ") + shownNames().join(" | ");
+                finish();
+            }
+            return false;
+        };
+        closeByKeyIn(QStringLiteral("a.dxf"), {"b.dxf"});
+        if (!leaveB)
+            closeByKeyIn(QStringLiteral("b.dxf"), {});
+    }
+
+private:
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            names << QFileInfo(window->drawingFullPath()).fileName();
+        return names;
+    }
+
+    PVUI::DrawingFrame *frameOf(const QString &name) const
+    {
+        for (PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            if (QFileInfo(window->drawingFullPath()).fileName() == name)
+                return window->frame();
+        return nullptr;
+    }
+
+    /// Whether the drawings named are shown, each in an exposed window of its own, a second and
+    /// a half after they came.
+    bool settledWith(const QStringList &names)
+    {
+        bool ready = shownNames() == names;
+        for (const QString &name : names) {
+            PVUI::DrawingFrame *frame = ready ? frameOf(name) : nullptr;
+            ready = frame && frame->isWindow() && frame->windowHandle()
+                    && frame->windowHandle()->isExposed();
+        }
+        if (!ready) {
+            m_settle.invalidate();
+            return false;
+        }
+        if (!m_settle.isValid())
+            m_settle.start();
+        return m_settle.elapsed() >= 1500;
+    }
+
+    void closeByKeyIn(const QString &name, const QStringList &left)
+    {
+        m_steps << [this, name] {
+            if (PVUI::DrawingFrame *frame = frameOf(name))
+                frame->activateWindow();
+            else
+                m_faults << QStringLiteral("no window of ") + name;
+            return true;
+        };
+        m_steps << [this, name] {
+            PVUI::DrawingFrame *frame = frameOf(name);
+            if (frame && QApplication::activeWindow() != frame && m_stepClock.elapsed() < 3000)
+                return false;
+            if (!frame || QApplication::activeWindow() != frame) {
+                m_faults
+                        << QStringLiteral("the window of %1 never became the active one").arg(name);
+                return true;
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == frame ? focus : frame, Qt::Key_W,
+                            Qt::ControlModifier);
+            return true;
+        };
+        m_steps << [this, name, left] {
+            if (m_stepClock.elapsed() < 1000)
+                return false;
+            if (shownNames() != left)
+                m_faults << QStringLiteral("Ctrl+W in the window of %1 leaves: %2")
+                                    .arg(name, shownNames().join(" | "));
+            return true;
+        };
+    }
+
+    QString m_folder;
     QElapsedTimer m_settle;
 };
+
+TEST_F(PvOpenRefusedTest,
+       TheCloseKeyInADrawingsOwnWindowClosesThatDrawingAndTheMainWindowsCloseEndsTheProgram)
+{
+    for (const char *name : {"a.dxf", "b.dxf"})
+        ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            QString::fromLatin1(name))
+                             .isEmpty());
+    for (const bool leaveB : {false, true}) {
+        SCOPED_TRACE(leaveB ? "b left open" : "both closed");
+        (void)QFile::remove(report);
+        char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+        EXPECT_EXIT(
+                {
+                    // The program starts as a user who chose windows of their own left it.
+                    {
+                        std::unique_ptr<QSettings> settings(pvuinfo::newUserSettings());
+                        settings->setValue(
+                                pvuinfo::settingsKey(QStringLiteral("\\2017\\en-US\\Profiles\\UI"))
+                                        + QStringLiteral("/currentMode"),
+                                int(PVUI::Workbench::TopLevelMode));
+                    }
+                    (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                    (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                    (void)PVUI::pvEnsureUtf8CharacterType();
+                    PVUI::Application app(argc, argv);
+                    pvTickEvery(new OwnWindowsCloseRun(&app, report, data.path(), leaveB), 50);
+                    QTimer::singleShot(75000, [] { std::_Exit(3); });
+                    std::_Exit(app.run());
+                },
+                ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(findings(), "");
+    }
+}
 
 TEST_F(PvOpenRefusedTest, TheKeyAndTheTabsButtonCloseTheActiveDrawingOnce)
 {
