@@ -541,6 +541,35 @@ bool pvReadPdfInfo(const QString &pdf, PdfInfo &info)
     return true;
 }
 
+/// The PDF's first page rendered by pdftoppm at the resolution given, in grey or in colour,
+/// into base (".pgm" or ".ppm" added); a null picture when it could not be rendered (why says).
+QImage pvRenderPdfPage(const QString &pdf, const QString &base, int dotsPerInch, bool gray,
+                       QString &why)
+{
+    QStringList arguments{QStringLiteral("-r"), QString::number(dotsPerInch)};
+    if (gray)
+        arguments << QStringLiteral("-gray");
+    arguments << QStringLiteral("-singlefile") << pdf << base;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), arguments);
+    if (!render.waitForFinished(60000) || render.exitCode() != 0) {
+        why = QStringLiteral("pdftoppm failed: ")
+              + QString::fromUtf8(render.readAllStandardError());
+        return QImage();
+    }
+    QImage picture(base + (gray ? QStringLiteral(".pgm") : QStringLiteral(".ppm")));
+    if (picture.isNull())
+        why = QStringLiteral("pdftoppm wrote no picture");
+    return picture;
+}
+
+/// Whether a printed pixel is the colour given, within the blur of the page's rendering.
+bool pvNearColour(QRgb pixel, int r, int g, int b)
+{
+    return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
+           && std::abs(qBlue(pixel) - b) <= 6;
+}
+
 /// What the child's print run reported: the layout's paper size and rotation, the record's
 /// paper as printed, and the name of that paper.
 struct PrintSeen
@@ -634,15 +663,10 @@ TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
     EXPECT_EQ(seen.paperName.toStdString(), "ANSI_A_(11.00_x_8.50_Inches)");
 
     // The picture at 72 dots per inch: one pixel a point.
-    QProcess render;
-    const QString base = data.path() + QStringLiteral("/page");
-    render.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                  QStringLiteral("-singlefile"), g_printPdf, base});
-    ASSERT_TRUE(render.waitForFinished(60000));
-    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    const QImage picture(base + QStringLiteral(".pgm"));
-    ASSERT_FALSE(picture.isNull());
+    QString why;
+    const QImage picture =
+            pvRenderPdfPage(g_printPdf, data.path() + QStringLiteral("/page"), 72, true, why);
+    ASSERT_FALSE(picture.isNull()) << why.toStdString();
 
     // The printable area of the record's paper, in millimetres from its lower-left corner.
     const QStringList numbers = paper.split(' ');
@@ -723,25 +747,17 @@ TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
         if (!skipped.isEmpty())
             GTEST_SKIP() << skipped.toStdString();
         ASSERT_TRUE(QFileInfo::exists(g_printPdf));
-        QProcess render;
-        const QString base = data.path() + QStringLiteral("/page");
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                                  QStringLiteral("-singlefile"), g_printPdf, base});
-        ASSERT_TRUE(render.waitForFinished(60000));
-        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-        const QImage picture(base + QStringLiteral(".ppm"));
-        ASSERT_FALSE(picture.isNull());
-        const auto near = [](QRgb pixel, int r, int g, int b) {
-            return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
-                   && std::abs(qBlue(pixel) - b) <= 6;
-        };
+        QString why;
+        const QImage picture =
+                pvRenderPdfPage(g_printPdf, data.path() + QStringLiteral("/page"), 100, false, why);
+        ASSERT_FALSE(picture.isNull()) << why.toStdString();
         int overLine = 0, overPaper = 0, opaque = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
                 const QRgb pixel = picture.pixel(x, y);
-                overLine += near(pixel, 153, 0, 102) ? 1 : 0;
-                overPaper += near(pixel, 153, 153, 255) ? 1 : 0;
-                opaque += near(pixel, 0, 0, 255) ? 1 : 0;
+                overLine += pvNearColour(pixel, 153, 0, 102) ? 1 : 0;
+                overPaper += pvNearColour(pixel, 153, 153, 255) ? 1 : 0;
+                opaque += pvNearColour(pixel, 0, 0, 255) ? 1 : 0;
             }
         EXPECT_GT(overLine, 0) << "the line does not show through the solid";
         EXPECT_GT(overPaper, 100) << "the solid is not printed blended";
@@ -798,18 +814,10 @@ TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
         const QStringList numbers = seen.paper.split(' ');
         ASSERT_EQ(numbers.size(), 9) << seen.paper.toStdString();
 
-        QProcess render;
-        const QString base = data.path() + QStringLiteral("/page");
-        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
-                                                  QStringLiteral("-singlefile"), g_printPdf, base});
-        ASSERT_TRUE(render.waitForFinished(60000));
-        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-        const QImage picture(base + QStringLiteral(".ppm"));
-        ASSERT_FALSE(picture.isNull());
-        const auto near = [](QRgb pixel, int r, int g, int b) {
-            return std::abs(qRed(pixel) - r) <= 6 && std::abs(qGreen(pixel) - g) <= 6
-                   && std::abs(qBlue(pixel) - b) <= 6;
-        };
+        QString why;
+        const QImage picture =
+                pvRenderPdfPage(g_printPdf, data.path() + QStringLiteral("/page"), 100, false, why);
+        ASSERT_FALSE(picture.isNull()) << why.toStdString();
         int red = 0, blue = 0;
         QRect redBox, blueBox;
         int lastInk = -1;
@@ -818,10 +826,10 @@ TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
                 const QRgb pixel = picture.pixel(x, y);
                 if (qGray(pixel) < 200)
                     lastInk = std::max(lastInk, x);
-                if (near(pixel, 255, 0, 0)) {
+                if (pvNearColour(pixel, 255, 0, 0)) {
                     ++red;
                     redBox |= QRect(x, y, 1, 1);
-                } else if (near(pixel, 0, 0, 255)) {
+                } else if (pvNearColour(pixel, 0, 0, 255)) {
                     ++blue;
                     blueBox |= QRect(x, y, 1, 1);
                 }

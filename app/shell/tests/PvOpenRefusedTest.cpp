@@ -133,29 +133,24 @@ QStringList tabTexts(PVUI::Application *app)
     return texts;
 }
 
-/// The tab button's entries of drawings, after Close All, Restore and the separator.
-QStringList tabButtonEntries(PVUI::Application *app)
+/// The tab button's entries of drawings, after Close All, Restore and the separator: all of
+/// them, or only those that are ticked.
+QStringList tabButtonEntries(PVUI::Application *app, bool tickedOnly = false)
 {
     auto *button =
             app && app->mainWindow() ? app->mainWindow()->findChild<PVUI::TabButton *>() : nullptr;
     const QList<QAction *> actions = button ? button->windowMenu()->actions() : QList<QAction *>();
     QStringList texts;
     for (int index = 3; index < actions.size(); ++index)
-        texts << actions.at(index)->text();
+        if (!tickedOnly || actions.at(index)->isChecked())
+            texts << actions.at(index)->text();
     return texts;
 }
 
 /// The tab button's entries that are ticked.
 QStringList tickedTabButtonEntries(PVUI::Application *app)
 {
-    auto *button =
-            app && app->mainWindow() ? app->mainWindow()->findChild<PVUI::TabButton *>() : nullptr;
-    const QList<QAction *> actions = button ? button->windowMenu()->actions() : QList<QAction *>();
-    QStringList texts;
-    for (int index = 3; index < actions.size(); ++index)
-        if (actions.at(index)->isChecked())
-            texts << actions.at(index)->text();
-    return texts;
+    return tabButtonEntries(app, true);
 }
 
 /// Keeps the text and answers as a user who keeps nothing: No to a question (Cancel to a save
