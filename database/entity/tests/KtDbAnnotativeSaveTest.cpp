@@ -637,3 +637,50 @@ TEST_F(KtDbAnnotativeSaveTest, DwgFilesOf2010OnHoldTheAnnotativeTextWithItsScale
               Tavo::eOk);
     EXPECT_EQ(drawing(), filed);
 }
+
+// A file before 2013 gives a text's fields first and its per-scale records after them, and the
+// records hold the first point their writer measured with its own fonts: a justified text read
+// from such a file is drawn about its alignment point with the fonts at hand all the same.
+TEST_F(KtDbAnnotativeSaveTest, AJustifiedTextReadFromA2010FileIsPlacedAboutItsPerScaleAlignment)
+{
+    KtGePoint3d placed;
+    {
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(text->setHorizontalMode(KtDb::kTextRight), Tavo::eOk);
+        ASSERT_EQ(text->setAlignmentPoint(KtGePoint3d(40, 3, 0)), Tavo::eOk);
+        ASSERT_EQ(text->adjustAlignment(db.get()), Tavo::eOk);
+        placed = text->position();
+        // Another writer's fonts put the first point elsewhere.
+        KtArray<KtDbObjectContextData *> data;
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        ASSERT_NE(contexts, nullptr);
+        ASSERT_EQ(contexts->getContextDataList(text, KtString(L"ACDB_ANNOTATIONSCALES"), data),
+                  Tavo::eOk);
+        ASSERT_GE(data.length(), 1);
+        for (int i = 0; i < data.length(); ++i) {
+            auto *record = KtDbTextObjectContextData::cast(data[i]);
+            ASSERT_NE(record, nullptr);
+            record->setHorizontalMode(KtDb::kTextRight);
+            record->setAlignmentPointInEcs(KtGePoint2d(40, 3));
+            record->setPositionInEcs(KtGePoint2d(placed.x - 4.0, 3));
+        }
+        ASSERT_EQ(text->close(), Tavo::eOk);
+    }
+    const std::string path = tempPath("justified.dwg");
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(wide.c_str(), false, KtDb::kDwgAC1024), Tavo::eOk);
+
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(read.getKtDbObjectId(id, false, textId.handle()), Tavo::eOk);
+    KtDbText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, text, KtDb::kForRead), Tavo::eOk);
+    const KtGePoint3d at = text->position();
+    const KtGePoint3d about = text->alignmentPoint();
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    EXPECT_TRUE(about.isEqualTo(KtGePoint3d(40, 3, 0))) << about.x << "," << about.y;
+    EXPECT_TRUE(at.isEqualTo(placed)) << at.x << "," << at.y << " not " << placed.x;
+}
