@@ -237,6 +237,9 @@ protected:
     std::uint8_t m_horizontalMode = 0;
     std::uint8_t m_verticalMode = 0;
     std::uint8_t m_generation = 0;
+    /// Set by justifyAsRead until the composing of the same read (composeForLoad), whose
+    /// per-scale data may still bring other points.
+    std::uint8_t m_justifiedAsRead = 0;
     double m_rotation = 0.0;
     double m_widthFactor = 1.0;
     double m_oblique = 0.0;

@@ -22,7 +22,6 @@
 #include "KtDbXDataNames.h"
 #include "KtDbXrecDxfFiler.h"
 #include "KtDbXrecord.h"
-#include "KtGeContext.h"
 #include "TavoMemory.h"
 #include "TavoResBuf.h"
 
@@ -788,20 +787,12 @@ Tavo::ErrorStatus KtDbAttributeImp::composeForLoad(KtDbObject *object, int fileT
     // Only the composing of the read that placed the attribute finds it so.
     if (db && db->isTakingBackSave())
         m_placedAsRead = 0;
-    const KtGePoint3d placedAt = position();
-    const KtGePoint3d placedAbout = alignmentPoint();
-    // The single-line pieces a file holds, joined again.
+    // The single-line pieces a file holds, joined again; the text places the attribute again
+    // where its per-scale data brought other points.
     auto fromRecords = [&]() -> Tavo::ErrorStatus {
         const Tavo::ErrorStatus es = KtDbImpText::composeForLoad(object, fileType, version);
         if (es != Tavo::eOk)
             return es;
-        // The per-scale data of the current scale, which the base put into the fields, holds
-        // the points its writer measured: an attribute placed as read is placed again about the
-        // alignment point it brought.
-        if (m_placedAsRead && m_mtext == nullptr
-            && (!position().isEqualTo(placedAt, KtGeContext::gTol)
-                || !alignmentPoint().isEqualTo(placedAbout, KtGeContext::gTol)))
-            justifyAsRead(true);
         if (resbuf *lock = xData(kAttrRtLockApp)) {
             const resbuf *third = lock->rbnext ? lock->rbnext->rbnext : nullptr;
             if (!third) {

@@ -431,8 +431,9 @@ bool KtDbEntityImp::decomposeAnnotations(KtDbObject *object, int fileType,
     if (object == nullptr || object->objectId().isNull())
         return false;
     const int target = static_cast<int>(version);
-    // 2010 and later DWG files hold the annotation data themselves.
-    if (fileType == 0 && target >= 29)
+    // 2010 and later DWG files, and 2007 and later DXF files, hold the annotation data
+    // themselves.
+    if ((fileType == 0 && target >= 29) || (fileType != 0 && target >= 27))
         return false;
     KtDbImpDatabase *saving = KtDbImpDatabase::of(database());
     if (saving == nullptr)

@@ -212,7 +212,8 @@ Tavo::ErrorStatus KtDbEntityImp::decomposeForSave(KtDb::KtDbDwgVersion version,
         return Tavo::eOk;
     // A file that holds the per-scale data itself takes the records from the extension
     // dictionary: those added since the drawing was read are filed into it first.
-    if (fileType == 0 && static_cast<int>(version) >= KtDb::kDwgAC1024 && isAnnotative())
+    const int holdsFrom = fileType == 0 ? KtDb::kDwgAC1024 : KtDb::kDwgAC1021;
+    if (static_cast<int>(version) >= holdsFrom && isAnnotative())
         (void)heldContextData()->saveToExtensionDictionary(facade());
     // DXF files of every version hold the properties themselves.
     if (static_cast<int>(version) >= 17 && db != nullptr && fileType == 0

@@ -62,10 +62,10 @@ std::string annoSaveValue(const AnnoSaveGroups &record, int code)
     return {};
 }
 
-AnnoSaveFile annoSaveRead(const std::string &path)
+// Each record of a DXF text file, from its 0 group on.
+std::vector<AnnoSaveGroups> annoSaveRecords(const std::string &path)
 {
     std::ifstream in(path);
-    AnnoSaveFile file;
     std::vector<AnnoSaveGroups> records;
     std::string codeLine;
     std::string valueLine;
@@ -75,6 +75,13 @@ AnnoSaveFile annoSaveRead(const std::string &path)
             records.emplace_back();
         records.back().emplace_back(code, annoSaveTrim(valueLine));
     }
+    return records;
+}
+
+AnnoSaveFile annoSaveRead(const std::string &path)
+{
+    AnnoSaveFile file;
+    const std::vector<AnnoSaveGroups> records = annoSaveRecords(path);
     std::string section;
     for (const AnnoSaveGroups &record : records) {
         const std::string &kind = record.front().second;
@@ -395,7 +402,7 @@ TEST_F(KtDbAnnotativeSaveTest, TwoScalesGoIntoAnAnonymousBlockOfOneTextPerScaleL
     const Drawing before = drawing();
     ASSERT_EQ(before.scales.size(), 2u);
     const std::string path = tempPath("two.dxf");
-    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1021),
+    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1018),
               Tavo::eOk);
     EXPECT_EQ(drawing(), before);
 
@@ -464,7 +471,7 @@ TEST_F(KtDbAnnotativeSaveTest, OneScaleGivesAPlainTextOnTheLayerOfTheScale)
     ASSERT_EQ(before.scales, std::vector<std::wstring>{L"1:2"});
     ASSERT_TRUE(before.annotative);
     const std::string path = tempPath("one.dxf");
-    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1021),
+    ASSERT_EQ(db->dxfOut(std::wstring(path.begin(), path.end()).c_str(), 16, KtDb::kDwgAC1018),
               Tavo::eOk);
     EXPECT_EQ(drawing(), before);
 
@@ -487,7 +494,7 @@ TEST_F(KtDbAnnotativeSaveTest, OneScaleGivesAPlainTextOnTheLayerOfTheScale)
 
     // Saved again, the file is the same: the first save left nothing behind.
     const std::string again = tempPath("again.dxf");
-    ASSERT_EQ(db->dxfOut(std::wstring(again.begin(), again.end()).c_str(), 16, KtDb::kDwgAC1021),
+    ASSERT_EQ(db->dxfOut(std::wstring(again.begin(), again.end()).c_str(), 16, KtDb::kDwgAC1018),
               Tavo::eOk);
     EXPECT_EQ(drawing(), before);
     const AnnoSaveFile second = annoSaveRead(again);
@@ -636,4 +643,90 @@ TEST_F(KtDbAnnotativeSaveTest, DwgFilesOf2010OnHoldTheAnnotativeTextWithItsScale
     ASSERT_EQ(db->saveAs(std::wstring(again.begin(), again.end()).c_str(), false, KtDb::kDwgAC1024),
               Tavo::eOk);
     EXPECT_EQ(drawing(), filed);
+}
+
+// A file before 2013 gives a text's fields first and its per-scale records after them, and the
+// records hold the first point their writer measured with its own fonts: a justified text read
+// from such a file is drawn about its alignment point with the fonts at hand all the same.
+TEST_F(KtDbAnnotativeSaveTest, AJustifiedTextReadFromA2010FileIsPlacedAboutItsPerScaleAlignment)
+{
+    KtGePoint3d placed;
+    {
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(textId, text, KtDb::kForWrite), Tavo::eOk);
+        ASSERT_EQ(text->setHorizontalMode(KtDb::kTextRight), Tavo::eOk);
+        ASSERT_EQ(text->setAlignmentPoint(KtGePoint3d(40, 3, 0)), Tavo::eOk);
+        ASSERT_EQ(text->adjustAlignment(db.get()), Tavo::eOk);
+        placed = text->position();
+        // Another writer's fonts put the first point elsewhere.
+        KtArray<KtDbObjectContextData *> data;
+        KtDbObjectContextPE *contexts = KtDbObjectContextPE::getObjectContextPE(text);
+        ASSERT_NE(contexts, nullptr);
+        ASSERT_EQ(contexts->getContextDataList(text, KtString(L"ACDB_ANNOTATIONSCALES"), data),
+                  Tavo::eOk);
+        ASSERT_GE(data.length(), 1);
+        for (int i = 0; i < data.length(); ++i) {
+            auto *record = KtDbTextObjectContextData::cast(data[i]);
+            ASSERT_NE(record, nullptr);
+            record->setHorizontalMode(KtDb::kTextRight);
+            record->setAlignmentPointInEcs(KtGePoint2d(40, 3));
+            record->setPositionInEcs(KtGePoint2d(placed.x - 4.0, 3));
+        }
+        ASSERT_EQ(text->close(), Tavo::eOk);
+    }
+    const std::string path = tempPath("justified.dwg");
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_EQ(db->saveAs(wide.c_str(), false, KtDb::kDwgAC1024), Tavo::eOk);
+
+    KtDbDatabase read(false, true);
+    ASSERT_EQ(read.readDwgFile(wide.c_str(), 32, false, nullptr), Tavo::eOk);
+    ASSERT_EQ(KtDbSystemInternals::getImpDatabase(&read)->closeInput(true), Tavo::eOk);
+    KtDbObjectId id;
+    ASSERT_EQ(read.getKtDbObjectId(id, false, textId.handle()), Tavo::eOk);
+    KtDbText *text = nullptr;
+    ASSERT_EQ(ktdbOpenObjectAs(id, text, KtDb::kForRead), Tavo::eOk);
+    const KtGePoint3d at = text->position();
+    const KtGePoint3d about = text->alignmentPoint();
+    ASSERT_EQ(text->close(), Tavo::eOk);
+    EXPECT_TRUE(about.isEqualTo(KtGePoint3d(40, 3, 0))) << about.x << "," << about.y;
+    EXPECT_TRUE(at.isEqualTo(placed)) << at.x << "," << at.y << " not " << placed.x;
+}
+
+// DXF files of 2007 and later hold the per-scale data themselves: an annotative text comes back
+// from them annotative, on its own layer, with its extension dictionary and a record per scale,
+// and the file holds those records for other readers too.
+TEST_F(KtDbAnnotativeSaveTest, DxfFilesOf2007OnHoldTheAnnotativeTextWithItsScaleData)
+{
+    changeScale(L"1:2", true);
+    const Drawing before = drawing();
+    for (const KtDb::KtDbDwgVersion version :
+         {KtDb::kDwgAC1021, KtDb::kDwgAC1024, KtDb::kDwgAC1027}) {
+        SCOPED_TRACE(static_cast<int>(version));
+        const std::string path = tempPath(std::to_string(static_cast<int>(version)) + ".dxf");
+        const std::wstring wide(path.begin(), path.end());
+        ASSERT_EQ(db->dxfOut(wide.c_str(), 16, version), Tavo::eOk);
+        int filed = 0;
+        for (const AnnoSaveGroups &record : annoSaveRecords(path))
+            if (record.front().second == "ACDB_TEXTOBJECTCONTEXTDATA_CLASS")
+                ++filed;
+        EXPECT_EQ(filed, 2);
+
+        KtDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(wide.c_str()), Tavo::eOk);
+        KtDbObjectId id;
+        ASSERT_EQ(read.getKtDbObjectId(id, false, textId.handle()), Tavo::eOk);
+        KtDbText *text = nullptr;
+        ASSERT_EQ(ktdbOpenObjectAs(id, text, KtDb::kForRead), Tavo::eOk);
+        EXPECT_EQ(text->layerId(), read.layerZero());
+        EXPECT_FALSE(text->extensionDictionary().isNull());
+        EXPECT_EQ(recordsFiledFor(text), 2);
+        // A file of the current version is read without composing, as a DWG file of it is.
+        if (version != KtDb::kDwgAC1027) {
+            auto *annotative =
+                    KtDbAnnotativeObjectPE::cast(text->queryX(KtDbAnnotativeObjectPE::desc()));
+            ASSERT_NE(annotative, nullptr);
+            EXPECT_TRUE(annotative->annotative(text));
+        }
+        ASSERT_EQ(text->close(), Tavo::eOk);
+    }
 }

@@ -614,8 +614,10 @@ void KtDbImpText::textFieldsRead(bool alignmentGiven)
 void KtDbImpText::justifyAsRead(bool alignmentGiven)
 {
     const int h = m_horizontalMode;
+    m_justifiedAsRead = 0;
     if (h == KtDb::kTextLeft && m_verticalMode == KtDb::kTextBase)
         return;
+    m_justifiedAsRead = 1;
     // The first point a file holds is what its writer measured with its own fonts, and other
     // writers leave it at the alignment point: the alignment point is what places the text. An
     // alignment point at the origin is one like any other; only a missing one is the first

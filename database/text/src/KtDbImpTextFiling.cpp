@@ -689,8 +689,21 @@ bool KtDbImpText::leftAloneBySave(KtDb::KtDbDwgVersion version) const
 Tavo::ErrorStatus KtDbImpText::composeForLoad(KtDbObject *object, int fileType,
                                               KtDb::KtDbDwgVersion version)
 {
-    // The entity base has nothing of its own to compose.
+    // Only the composing of the read that placed the text finds it so.
+    const KtDbImpDatabase *db = KtDbImpDatabase::of(database());
+    if (db && db->isTakingBackSave())
+        m_justifiedAsRead = 0;
+    const KtGePoint3d placedAt = position();
+    const KtGePoint3d placedAbout = alignmentPoint();
     const Tavo::ErrorStatus es = KtDbEntityImp::composeForLoad(object, fileType, version);
+    // The per-scale data of the current scale, which the entity base put into the fields, holds
+    // the points its writer measured: a text placed as read is placed again about the alignment
+    // point it brought.
+    if (m_justifiedAsRead
+        && (!position().isEqualTo(placedAt, KtGeContext::gTol)
+            || !alignmentPoint().isEqualTo(placedAbout, KtGeContext::gTol)))
+        justifyAsRead(true);
+    m_justifiedAsRead = 0;
     if (es != Tavo::eOk && es != Tavo::eNotImplementedYet)
         return es;
     const KtDbObjectId dictionaryId = getXDictionaryId();
