@@ -412,6 +412,8 @@ private:
             g_shownAtTheEnd << QFileInfo(window->drawingFullPath()).fileName();
         QMenuBar *bar = m_app->workbench()->menuBar();
         g_menusOnAtTheEnd = bar && bar->actions().size() > 1 && bar->actions().at(1)->isEnabled();
+        // A close that is lost leaves the program running: it is ended with a code of its own.
+        QTimer::singleShot(15000, [] { std::_Exit(3); });
         m_app->mainWindow()->close();
     }
 
@@ -785,6 +787,11 @@ TEST_F(PvOpenRefusedTest, RefusedDrawingsSayWhyAndLeaveTheOpenDrawingAsItWas)
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dwg"),
                     QStringLiteral("damaged.dwg")),
              QStringLiteral("damaged")},
+            // A drawing that opens after the refusals: the program still ends when its window
+            // is closed with two drawings open.
+            {copied(QStringLiteral(PV_TEST_SOURCE_DIR "/testdata/byte_order_mark.dxf"),
+                    QStringLiteral("byte order mark.dxf")),
+             QString()},
     };
     ASSERT_FALSE(open.isEmpty());
     for (const RefusedDrawing &drawing : asked)
