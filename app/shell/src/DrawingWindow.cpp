@@ -265,6 +265,13 @@ int DrawingWindow::closeAllDocument(int mode)
     // The close deletes the document; the view must not reach it afterwards. What the close
     // tells others may take this window with it.
     const QPointer<DrawingWindow> self = this;
+    // The save question made this drawing the active one, and its close leaves none active:
+    // the drawing current before stays current, and without its activation back it would
+    // answer no further close (the program's close would end nothing) or command.
+    const QPointer<DrawingWindow> current =
+            m_workbench && m_workbench->currentDrawingWindow() != this
+                    ? m_workbench->currentDrawingWindow()
+                    : nullptr;
     document->OnCloseDocument();
     if (self) {
         if (m_view)
@@ -274,6 +281,10 @@ int DrawingWindow::closeAllDocument(int mode)
         delete this;
     }
     activateNextDocumentContext();
+    DrawingDoc *shown = current && current->view() ? current->view()->dwgDoc() : nullptr;
+    if (shown && DrawingDoc::isLive(shown)
+        && GetTavoAppCtxActiveKtApDocument() != shown->GetKtApDocument())
+        current->view()->activate(true);
     return 1;
 }
 

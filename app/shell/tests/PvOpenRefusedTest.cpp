@@ -54,6 +54,7 @@
 #include <cstdlib>
 #include <memory>
 #include <utility>
+#include <xcb/xcb.h>
 
 #include "CommandLineHistory.h"
 #include "DrawingDoc.h"
@@ -423,6 +424,8 @@ private:
             g_shownAtTheEnd << QFileInfo(window->drawingFullPath()).fileName();
         QMenuBar *bar = m_app->workbench()->menuBar();
         g_menusOnAtTheEnd = bar && bar->actions().size() > 1 && bar->actions().at(1)->isEnabled();
+        // A close that is lost leaves the program running: it is ended with a code of its own.
+        QTimer::singleShot(15000, [] { std::_Exit(3); });
         m_app->mainWindow()->close();
     }
 
@@ -796,6 +799,11 @@ TEST_F(PvOpenRefusedTest, RefusedDrawingsSayWhyAndLeaveTheOpenDrawingAsItWas)
             {copied(QStringLiteral(PV_TESTDATA_DIR "/refused-damaged.dwg"),
                     QStringLiteral("damaged.dwg")),
              QStringLiteral("damaged")},
+            // A drawing that opens after the refusals: the program still ends when its window
+            // is closed with two drawings open.
+            {copied(QStringLiteral(PV_TEST_SOURCE_DIR "/testdata/byte_order_mark.dxf"),
+                    QStringLiteral("byte order mark.dxf")),
+             QString()},
     };
     ASSERT_FALSE(open.isEmpty());
     for (const RefusedDrawing &drawing : asked)
@@ -1334,6 +1342,183 @@ TEST_F(PvOpenRefusedTest, TheKeyAndTheTabsButtonCloseTheActiveDrawingOnce)
                 ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(findings(), "");
     }
+}
+
+/// Sends the main window the close request a window manager sends when the user closes it.
+void closeAsTheWindowManagerDoes(QWidget *window)
+{
+    int screen = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screen);
+    if (!connection || xcb_connection_has_error(connection)) {
+        g_runFaults << QStringLiteral("no connection to the X server");
+        xcb_disconnect(connection);
+        return;
+    }
+    const auto atom = [connection](const char *name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    (void)xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                         reinterpret_cast<const char *>(&event));
+    // A round trip: a request left unread when the connection closes may never be handled.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+/// How the second drawing is opened, with the first named on the program's command line.
+enum class SecondBy { FileOpenKey, TypedOpen };
+
+/// How a person ends the program.
+struct ExitRoute
+{
+    const char *name;
+    void (*take)(PVUI::Application *app);
+};
+
+const ExitRoute kExitRoutes[] = {
+        {"File > Exit",
+         [](PVUI::Application *app) {
+             if (QAction *exit = menuAction(app, QStringLiteral("Exit")))
+                 exit->trigger();
+             else
+                 g_runFaults << QStringLiteral("no File > Exit");
+         }},
+        {"the window manager's close",
+         [](PVUI::Application *app) { closeAsTheWindowManagerDoes(app->mainWindow()); }},
+        {"Ctrl+Q",
+         [](PVUI::Application *app) {
+             QWidget *focus = QApplication::focusWidget();
+             QTest::keyClick(focus ? focus : app->mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+         }},
+};
+
+/// Opens b.dxf beside the command line's a.dxf by its way, then ends the program by its route
+/// with both shown. The route's close ends the run; what the run found is written as the
+/// program quits.
+class TwoDrawingsExitRun : public PvShownStepRunner
+{
+public:
+    TwoDrawingsExitRun(QObject *parent, QString report, const QString &second, SecondBy by,
+                       const ExitRoute &route)
+        : PvShownStepRunner(parent, std::move(report), 60000)
+    {
+        m_steps << [this, second, by] {
+            if (!shownWith(QStringList{QStringLiteral("a.dxf")}))
+                return false;
+            g_dialogAnswers = QStringList{second};
+            m_app->mainWindow()->activateWindow();
+            if (by == SecondBy::FileOpenKey) {
+                QTest::keyClick(m_app->mainWindow(), Qt::Key_O, Qt::ControlModifier);
+                return true;
+            }
+            editor()->setFocus();
+            QTest::keyClicks(editor(), QStringLiteral("OPEN"));
+            QTest::keyClick(editor(), Qt::Key_Space);
+            return true;
+        };
+        m_steps << [this, route] {
+            if (!shownWith(QStringList{QStringLiteral("a.dxf"), QStringLiteral("b.dxf")})) {
+                if (m_stepClock.elapsed() > 20000) {
+                    g_runFaults << QStringLiteral("shown: ") + shownNames().join(" | ");
+                    m_done = true;
+                    m_app->quit();
+                }
+                return false;
+            }
+            m_app->mainWindow()->activateWindow();
+            route.take(m_app);
+            // The route's close ends the program; the runner closes nothing itself.
+            m_done = true;
+            return true;
+        };
+    }
+
+private:
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (const PVUI::DrawingWindow *window : m_app->workbench()->drawingWindows())
+            names << QFileInfo(window->drawingFullPath()).fileName();
+        return names;
+    }
+
+    /// Whether the main window shows the drawings of names, a second and a half after it came.
+    bool shownWith(const QStringList &names)
+    {
+        QWindow *handle = m_app->mainWindow()->windowHandle();
+        if (shownNames() != names || !handle || !handle->isExposed()) {
+            m_settle.invalidate();
+            return false;
+        }
+        if (!m_settle.isValid())
+            m_settle.start();
+        return m_settle.elapsed() >= 1500;
+    }
+
+    QElapsedTimer m_settle;
+};
+
+TEST_F(PvOpenRefusedTest, TheProgramEndsByEachRouteWithTwoDrawingsOpen)
+{
+    for (const char *name : {"a.dxf", "b.dxf"})
+        ASSERT_FALSE(copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                            QString::fromLatin1(name))
+                             .isEmpty());
+    const QString second = data.path() + QStringLiteral("/b.dxf");
+    for (const SecondBy by : {SecondBy::FileOpenKey, SecondBy::TypedOpen})
+        for (const ExitRoute &route : kExitRoutes) {
+            SCOPED_TRACE(std::string(route.name) + ", the second drawing by "
+                         + (by == SecondBy::FileOpenKey ? "File > Open's key" : "typed OPEN"));
+            (void)QFile::remove(report);
+            char **argv = arguments({(data.path() + QStringLiteral("/a.dxf")).toUtf8()});
+            EXPECT_EXIT(
+                    {
+                        g_report = report;
+                        (void)PvSetMessageBoxAnswerHook(&answerSaveQuestion);
+                        (void)PvSetFileDialogAnswerHook(&answerRefusedDialog);
+                        (void)PVUI::pvEnsureUtf8CharacterType();
+                        PVUI::Application app(argc, argv);
+                        QObject::connect(&app, &QCoreApplication::aboutToQuit, [&app] {
+                            QStringList faults = g_runFaults;
+                            if (!g_boxes.isEmpty())
+                                faults << QStringLiteral("boxes: ") + g_boxes.join(" | ");
+                            if (app.workbench() && !app.workbench()->drawingWindows().isEmpty())
+                                faults << QStringLiteral("%1 drawing windows at the end")
+                                                  .arg(app.workbench()->drawingWindows().size());
+                            writeReport(faults);
+                        });
+                        pvTickEvery(new TwoDrawingsExitRun(&app, report, second, by, route), 50);
+                        // A close that is lost leaves the program running: it is ended with a
+                        // code of its own, and says what it still shows.
+                        QTimer::singleShot(40000, [&app] {
+                            QStringList faults = g_runFaults;
+                            faults << QStringLiteral("still running, %1 drawing windows, the main "
+                                                     "window %2")
+                                              .arg(app.workbench() ? app.workbench()
+                                                                             ->drawingWindows()
+                                                                             .size()
+                                                                   : -1)
+                                              .arg(app.mainWindow() && app.mainWindow()->isVisible()
+                                                           ? "shown"
+                                                           : "hidden");
+                            writeReport(faults);
+                            std::_Exit(3);
+                        });
+                        std::_Exit(app.run());
+                    },
+                    ::testing::ExitedWithCode(0), "");
+            EXPECT_EQ(findings(), "");
+        }
 }
 
 } // namespace
