@@ -632,6 +632,15 @@ protected:
         }
         EXPECT_EQ(lines.join('\n').toStdString(), "");
     }
+
+    /// Prints a drawing once more in the same test, as the dialog comes, with the last run's
+    /// PDF and report gone first.
+    void runPrintAgain(const QString &drawing, PrintSeen &seen, QString &skipped)
+    {
+        (void)QFile::remove(g_printPdf);
+        (void)QFile::remove(g_printReport);
+        runPrint(false, seen, skipped, drawing, true);
+    }
 };
 
 TEST_F(PvPrintWindowTest, TheSampleIsPrintedToAPdfFileFromThePlotDialog)
@@ -739,11 +748,9 @@ TEST_F(PvPrintWindowTest, ATransparentSolidPrintsWithTheLineShowingThroughIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        (void)QFile::remove(g_printPdf);
-        (void)QFile::remove(g_printReport);
         PrintSeen seen;
         QString skipped;
-        runPrint(false, seen, skipped, c.drawing, true);
+        runPrintAgain(c.drawing, seen, skipped);
         if (!skipped.isEmpty())
             GTEST_SKIP() << skipped.toStdString();
         ASSERT_TRUE(QFileInfo::exists(g_printPdf));
@@ -799,11 +806,9 @@ TEST_F(PvPrintWindowTest, ALayersColourInOneLayoutViewportPrintsThereOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        (void)QFile::remove(g_printPdf);
-        (void)QFile::remove(g_printReport);
         PrintSeen seen;
         QString skipped;
-        runPrint(false, seen, skipped, c.drawing, true);
+        runPrintAgain(c.drawing, seen, skipped);
         if (!skipped.isEmpty())
             GTEST_SKIP() << skipped.toStdString();
         ASSERT_TRUE(QFileInfo::exists(g_printPdf));

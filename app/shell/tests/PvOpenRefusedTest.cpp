@@ -516,6 +516,20 @@ protected:
         return to;
     }
 
+    /// The test's own copies of a drawing newer than 2013, which is refused, and of the sample,
+    /// which opens; empty when the copy failed.
+    QString refusedCopy()
+    {
+        return copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
+                      QStringLiteral("columns 2018.dxf"));
+    }
+
+    QString openCopy()
+    {
+        return copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
+                      QStringLiteral("open.dxf"));
+    }
+
     /// The report's lines after "looked", one a line, or the whole report when it lacks that
     /// line.
     std::string findings() const
@@ -833,10 +847,8 @@ TEST_F(PvOpenRefusedTest, A2018DrawingOnTheCommandLineSaysWhyAndLeavesNoEmptyDra
 
 TEST_F(PvOpenRefusedTest, TheProgramClosedWhileARefusalShowsEndsAfterTheOpen)
 {
-    const QString refused = copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
-                                   QStringLiteral("columns 2018.dxf"));
-    const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
-                                QStringLiteral("open.dxf"));
+    const QString refused = refusedCopy();
+    const QString open = openCopy();
     ASSERT_FALSE(refused.isEmpty());
     ASSERT_FALSE(open.isEmpty());
     for (const bool byFileOpen : {false, true}) {
@@ -854,10 +866,8 @@ TEST_F(PvOpenRefusedTest, TheProgramClosedWhileARefusalShowsEndsAfterTheOpen)
 
 TEST_F(PvOpenRefusedTest, ADrawingClosedWhileARefusalShowsClosesOnceTheOpenIsOver)
 {
-    const QString refused = copied(QStringLiteral(PV_TESTDATA_DIR "/refused-2018.dxf"),
-                                   QStringLiteral("columns 2018.dxf"));
-    const QString open = copied(QStringLiteral(PV_TEST_SOURCE_DIR "/Resources/Samples/sample.dxf"),
-                                QStringLiteral("open.dxf"));
+    const QString refused = refusedCopy();
+    const QString open = openCopy();
     ASSERT_FALSE(refused.isEmpty());
     ASSERT_FALSE(open.isEmpty());
     for (const RouteWhileBoxWaits &route : kRoutesWhileBoxWaits) {
